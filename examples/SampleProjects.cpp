@@ -26,9 +26,9 @@ private:
 };
 
 struct HotSpot {
-    double cx, cy;    // centre in cm
-    double radius;    // cm
-    double depth;     // mV added at the centre
+    double cx, cy;  // centre in cm
+    double radius;  // cm
+    double depth;   // mV added at the centre
 };
 
 ZoneRecord MakeZone(const char* name, const char* desc, int testType, bool ticked) {
@@ -94,8 +94,7 @@ Project BridgeDeck() {
     // 40 x 30 points: a smooth gradient along the deck towards the joint,
     // with two hot spots near it.
     ZoneRecord b = PotentialZone("B2区", "伸缩缝附近", true, 40, 30, -140.0, 220.0,
-                                 {{650.0, 200.0, 80.0, -180.0}, {700.0, 480.0, 50.0, -120.0}},
-                                 23u);
+                                 {{650.0, 200.0, 80.0, -180.0}, {700.0, 480.0, 50.0, -120.0}}, 23u);
     b.temperature = 18;
     b.contourLevels = {-350.0f, -300.0f, -250.0f, -200.0f};
 

@@ -28,7 +28,8 @@ CommandRegistration::CommandRegistration(std::string name, std::string synopsis,
 
 std::vector<Command> Commands() {
     std::vector<Command> v = Registry();
-    std::sort(v.begin(), v.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
+    std::sort(v.begin(), v.end(),
+              [](const Command& a, const Command& b) { return a.name < b.name; });
     return v;
 }
 

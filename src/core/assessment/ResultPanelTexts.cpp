@@ -12,8 +12,7 @@ struct RowLabel {
 
 constexpr RowLabel kPotentialRows[3] = {
     {"大于-200", "5%"}, {"-200～-350", "50%"}, {"小于-350", "95%"}};
-constexpr RowLabel kGradientRows[3] = {
-    {"小于150", "20%"}, {"150～200", "50%"}, {"大于200", "80%"}};
+constexpr RowLabel kGradientRows[3] = {{"小于150", "20%"}, {"150～200", "50%"}, {"大于200", "80%"}};
 
 }  // namespace
 

@@ -67,10 +67,9 @@ bool Project::GetZoneGrid(ZoneGrid ZoneRecord::*which, ZoneGrid& dest, int& rows
 }
 
 int Project::CountTickedZones() {
-    if (!zones.empty()) {
-        tickedZoneCount = static_cast<int>(
-            std::count_if(zones.begin(), zones.end(), [](const ZoneRecord& z) { return z.ticked != 0; }));
-    }
+    // Also with no zones, so that no count is left from an earlier project.
+    tickedZoneCount = static_cast<int>(std::count_if(
+        zones.begin(), zones.end(), [](const ZoneRecord& z) { return z.ticked != 0; }));
     return tickedZoneCount;
 }
 

@@ -15,9 +15,9 @@ struct ZoneStats {
     std::int32_t minPotential = 0;
     std::int32_t meanPotential = 0;
     // Potential test classes.
-    std::int32_t countPotAbove200 = 0;   // value >= -200
-    std::int32_t countPot200To350 = 0;   // -350 <= value < -200
-    std::int32_t countPotBelow350 = 0;   // value < -350
+    std::int32_t countPotAbove200 = 0;  // value >= -200
+    std::int32_t countPot200To350 = 0;  // -350 <= value < -200
+    std::int32_t countPotBelow350 = 0;  // value < -350
     // Gradient test classes.
     std::int32_t countGradOver200 = 0;   // |value| > 200
     std::int32_t countGrad150To200 = 0;  // 150 < |value| <= 200

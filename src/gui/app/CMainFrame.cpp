@@ -16,14 +16,12 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
 bool CMainFrame::OpenProject(const QString& path) {
     corvane::Project loaded;
-    const corvane::LoadStatus status =
-        corvane::LoadProjectFile(path.toStdString(), loaded);
+    const corvane::LoadStatus status = corvane::LoadProjectFile(path.toStdString(), loaded);
     if (status == corvane::LoadStatus::NotProjectFile) {
         return false;
     }
     if (status != corvane::LoadStatus::Ok) {
-        QMessageBox::warning(this, windowTitle(),
-                             QString::fromUtf8(corvane::kReadErrorText));
+        QMessageBox::warning(this, windowTitle(), QString::fromUtf8(corvane::kReadErrorText));
         return false;
     }
     project_ = std::move(loaded);
