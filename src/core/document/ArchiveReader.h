@@ -25,8 +25,10 @@ public:
             std::memset(out, 0, n);
             return false;
         }
-        std::memcpy(out, bytes_.data() + pos_, n);
-        pos_ += n;
+        if (n > 0) {  // an empty span may have no data pointer at all
+            std::memcpy(out, bytes_.data() + pos_, n);
+            pos_ += n;
+        }
         return true;
     }
     bool Skip(std::size_t n) {
