@@ -353,7 +353,10 @@ bool CSerialPort::ClosePort() {
         if (fd_ < 0) {
             return false;
         }
-        ::tcflush(fd_, TCIOFLUSH);
+        // Input only: every write was drained, and flushing the output
+        // could still drop an acknowledgement the far end has not read yet
+        // (a pseudo-terminal keeps it in the output queue).
+        ::tcflush(fd_, TCIFLUSH);
     }
     StopMonitor();
     std::lock_guard lock(portMutex_);
@@ -389,7 +392,9 @@ void CSerialPort::WriteLocked(std::vector<std::pair<const char*, int>>& errors) 
     if (fd_ < 0) {
         return;
     }
-    ::tcflush(fd_, TCIOFLUSH);
+    // Pending input is discarded: the answer to this write starts clean.
+    // Earlier writes were drained, so only input needs purging.
+    ::tcflush(fd_, TCIFLUSH);
     std::size_t sent = 0;
     while (sent < bytesToWrite_) {
         const ssize_t n = ::write(fd_, writeBuffer_.data() + sent, bytesToWrite_ - sent);
