@@ -152,6 +152,11 @@ int SimulatedCh375Device::CloseCount() const {
     return closeCount_;
 }
 
+bool SimulatedCh375Device::AnswerReady() const {
+    std::lock_guard lock(mutex_);
+    return abortRead_ || unplugged_ || !open_ || (!faults_.noAnswer && !answers_.empty());
+}
+
 bool SimulatedCh375Device::ReadPending() const {
     std::lock_guard lock(mutex_);
     return readPending_;

@@ -49,6 +49,9 @@ public:
     int CloseCount() const;
     // True while a read waits for an answer (tests cancel at that moment).
     bool ReadPending() const;
+    // True when a read would return at once (an answer waits, or the device
+    // is gone); lets an emulated bus complete reads without blocking.
+    bool AnswerReady() const;
 
 private:
     mutable std::mutex mutex_;
