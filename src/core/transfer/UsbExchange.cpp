@@ -25,7 +25,7 @@ UsbExchange::~UsbExchange() {
 void UsbExchange::Tell(const char* text, NotifyIcon icon, bool deviceCaption) {
     // After a cancel the user asked for the end; failures caused by the
     // abort are not news.
-    if (cancelled_.load()) {
+    if (Cancelled()) {
         return;
     }
     notifier_.Notify(deviceCaption ? kUsbCaption : kAppCaption, text, icon);
@@ -81,20 +81,24 @@ bool UsbExchange::Start(std::function<void()> onEnd) {
     return true;
 }
 
+bool UsbExchange::Cancelled() const {
+    return cancelled_.load() || (progress_ && progress_->IsCancelled());
+}
+
 bool UsbExchange::Send(const std::uint8_t* packet, std::size_t size) {
-    if (cancelled_.load()) {
+    if (Cancelled()) {
         return false;
     }
     std::size_t length = size;
-    return device_.WriteData(packet, length) && !cancelled_.load();
+    return device_.WriteData(packet, length) && !Cancelled();
 }
 
 bool UsbExchange::Receive(std::uint8_t* buffer, std::size_t& length) {
-    if (cancelled_.load()) {
+    if (Cancelled()) {
         length = 0;
         return false;
     }
-    return device_.ReadData(buffer, length) && !cancelled_.load();
+    return device_.ReadData(buffer, length) && !Cancelled();
 }
 
 void UsbExchange::UsbExchangeThread() {
@@ -107,6 +111,7 @@ void UsbExchange::UsbExchangeThread() {
     std::size_t dataReadLength = kBlock;
     std::size_t directoryBytesLeft = 0;
     std::size_t dataBytesLeft = 0;
+    std::size_t totalBytes = 0;
 
     bool open = false;
     {
@@ -185,7 +190,7 @@ void UsbExchange::UsbExchangeThread() {
                             directory.begin() + static_cast<std::ptrdiff_t>(kBlock * (i + 1)));
                     }
                 }
-                if (cancelled_.load()) {
+                if (Cancelled()) {
                     running = false;
                     break;
                 }
@@ -204,6 +209,7 @@ void UsbExchange::UsbExchangeThread() {
                 }
                 directoryBytesLeft = 16 * static_cast<std::size_t>(zones) + 16;
                 dataBytesLeft = 6 * points + 6;
+                totalBytes = directoryBytesLeft + dataBytesLeft;
                 state = 6;
                 break;
             }
@@ -229,6 +235,10 @@ void UsbExchange::UsbExchangeThread() {
                     readLength = chunk;
                     ++number;
                     file_.Append(block.data(), chunk);
+                    if (progress_ && totalBytes > 0) {
+                        const std::size_t saved = totalBytes - directoryBytesLeft - dataBytesLeft;
+                        progress_->SetProgress(static_cast<int>(100 * saved / totalBytes));
+                    }
                 } else if (!data) {
                     state = 7;
                 } else {
@@ -250,6 +260,9 @@ void UsbExchange::UsbExchangeThread() {
 
     // Whatever stands in the file is the import's to judge.
     file_.Close();
+    if (progress_) {
+        progress_->SetProgress(0);
+    }
     {
         std::lock_guard lock(mutex_);
         deviceOpen_ = true;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/Notifier.h"
+#include "platform/Progress.h"
 #include "transfer/Ch375Device.h"
 #include "transfer/TransferFile.h"
 
@@ -41,6 +42,11 @@ public:
     // Aborts pending reads and writes and waits for the worker.
     void Cancel();
 
+    // Progress of the saving (0..100, from the worker thread; 0 again at the
+    // end); a sink that reports a cancel breaks the exchange off like Cancel().
+    // Set before Start().
+    void SetProgressSink(ProgressSink* sink) { progress_ = sink; }
+
     bool WorkerRunning() const { return workerRunning_.load(); }
     const std::string& FilePath() const { return filePath_; }
 
@@ -54,12 +60,14 @@ private:
     void Tell(const char* text, NotifyIcon icon, bool deviceCaption);
     bool Send(const std::uint8_t* packet, std::size_t size);
     bool Receive(std::uint8_t* buffer, std::size_t& length);
+    bool Cancelled() const;
 
     Ch375Device& device_;
     Notifier& notifier_;
     std::string filePath_;
     TransferFile file_;
     std::function<void()> onEnd_;
+    ProgressSink* progress_ = nullptr;
     std::thread worker_;
 
     std::mutex mutex_;  // guards deviceOpen_ and the device's open/close/abort calls

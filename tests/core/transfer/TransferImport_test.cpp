@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "TransferBytes.h"
@@ -208,6 +209,40 @@ TEST(TransferImport, ForgedPointCountsAllocateNoMoreThanTheFileHolds) {
         capacity += z.points.capacity();
     }
     EXPECT_EQ(capacity, 0u);
+}
+
+TEST(TransferImport, MutatedImagesStayWithinTheLimits) {
+    TransferZone a;
+    a.points = {{1, 2, 0x8000 | 100}, {1008, 7, 2500}, {3, 3, 0x8000 | 30000}};
+    TransferZone b;
+    b.testType = 1;
+    b.spacingX = 0;
+    b.points = {{0, 0, 150}, {5, 5, 0x8000 | 5}};
+    const std::vector<std::uint8_t> valid = TransferBytes({a, b});
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> bytes = valid;
+        const int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits; ++e) {
+            bytes[next() % bytes.size()] = static_cast<std::uint8_t>(next());
+        }
+        bytes.resize(next() % (bytes.size() + 1));
+        Project p;
+        ImportTransferData(bytes, p);
+        ASSERT_LE(p.ZoneCount(), kTransferLimit);
+        for (const ZoneRecord& z : p.zones) {
+            ASSERT_GE(z.spacingX, 1);
+            for (const PointRecord& pt : z.points) {
+                ASSERT_LE(std::abs(pt.potential), 1999);
+                ASSERT_LE(pt.x, kTransferLimit * z.spacingX);
+                ASSERT_LE(pt.y, kTransferLimit * z.spacingY);
+            }
+        }
+    }
 }
 
 TEST(TransferImport, MissingFileLeavesTheProjectAlone) {

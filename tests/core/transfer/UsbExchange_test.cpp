@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "RecordingNotifier.h"
@@ -229,6 +231,50 @@ TEST(UsbExchange, TempFileFailureStopsBeforeTheDevice) {
     EXPECT_EQ(notifier.Texts(), std::vector<std::string>{kTempFileInitFailedText});
     EXPECT_TRUE(device.Packets().empty());
     EXPECT_FALSE(device.IsOpen());
+}
+
+struct RecordingProgress : ProgressSink {
+    mutable std::mutex mutex;
+    std::vector<int> values;
+    int cancelAfter = -1;  // reports a cancel once this many values came
+    void SetProgress(int percent) override {
+        std::lock_guard lock(mutex);
+        values.push_back(percent);
+    }
+    bool IsCancelled() const override {
+        std::lock_guard lock(mutex);
+        return cancelAfter >= 0 && static_cast<int>(values.size()) >= cancelAfter;
+    }
+};
+
+TEST(UsbExchange, ReportsProgressAndStopsWhenTheSinkCancels) {
+    const Project source = ProjectOfSize(5, 200);
+    {
+        SimulatedCh375Device device(ImageOf(source));
+        RecordingProgress progress;
+        testing::RecordingNotifier notifier;
+        testing::TempDir dir;
+        UsbExchange exchange(device, notifier, dir.File("t.tem"));
+        exchange.SetProgressSink(&progress);
+        ASSERT_TRUE(exchange.Start());
+        ASSERT_TRUE(exchange.WaitForEnd(10s));
+        ASSERT_GE(progress.values.size(), 3u);
+        EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end() - 2));
+        EXPECT_EQ(progress.values[progress.values.size() - 2], 100);
+        EXPECT_EQ(progress.values.back(), 0);
+    }
+    SimulatedCh375Device device(ImageOf(source));
+    RecordingProgress progress;
+    progress.cancelAfter = 3;
+    testing::RecordingNotifier notifier;
+    testing::TempDir dir;
+    UsbExchange exchange(device, notifier, dir.File("t.tem"));
+    exchange.SetProgressSink(&progress);
+    ASSERT_TRUE(exchange.Start());
+    ASSERT_TRUE(exchange.WaitForEnd(10s));
+    EXPECT_TRUE(notifier.Texts().empty());
+    EXPECT_FALSE(device.GoodbyeReceived());
+    EXPECT_EQ(progress.values.size(), 4u);  // three blocks, then 0 at the end
 }
 
 TEST(UsbExchange, CancelBreaksOffABlockedReadAndWaitsForTheWorker) {
