@@ -1,6 +1,7 @@
 #include "transfer/CSerialPort.h"
 
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -130,6 +131,20 @@ bool DeviceLess(const std::string& a, const std::string& b) {
     return split(a) < split(b);
 }
 
+// The kernel creates ttyS nodes for every possible on-board port; only those
+// with a UART behind them are ports. Anything that is not a serial driver's
+// node (a test's plain file) is taken as it is.
+bool HasUart(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno != ENXIO && errno != ENODEV && errno != EIO;
+    }
+    serial_struct info{};
+    const bool uart = ::ioctl(fd, TIOCGSERIAL, &info) != 0 || info.type != PORT_UNKNOWN;
+    ::close(fd);
+    return uart;
+}
+
 }  // namespace
 
 CSerialPort::CSerialPort(Notifier& notifier) : notifier_(notifier) {
@@ -144,8 +159,9 @@ CSerialPort::~CSerialPort() {
     }
 }
 
-std::vector<std::string> CSerialPort::SerialDevices() {
+std::vector<std::string> CSerialPort::SerialDevices(const std::string& devRoot) {
     namespace fs = std::filesystem;
+    const fs::path root(devRoot);
     std::vector<std::string> devices;
     std::vector<fs::path> seen;
     auto add = [&](const fs::path& p) {
@@ -159,7 +175,7 @@ std::vector<std::string> CSerialPort::SerialDevices() {
     };
     std::error_code ec;
     std::vector<std::string> byId;
-    for (const auto& e : fs::directory_iterator("/dev/serial/by-id", ec)) {
+    for (const auto& e : fs::directory_iterator(root / "serial" / "by-id", ec)) {
         byId.push_back(e.path().string());
     }
     std::sort(byId.begin(), byId.end());
@@ -168,9 +184,10 @@ std::vector<std::string> CSerialPort::SerialDevices() {
     }
     for (const char* prefix : {"ttyUSB", "ttyACM", "ttyS"}) {
         std::vector<std::string> found;
-        for (const auto& e : fs::directory_iterator("/dev", ec)) {
+        for (const auto& e : fs::directory_iterator(root, ec)) {
             const std::string name = e.path().filename().string();
-            if (name.rfind(prefix, 0) == 0 && name.size() > std::strlen(prefix)) {
+            if (name.rfind(prefix, 0) == 0 && name.size() > std::strlen(prefix) &&
+                (std::strcmp(prefix, "ttyS") != 0 || HasUart(e.path().string()))) {
                 found.push_back(e.path().string());
             }
         }
@@ -548,8 +565,8 @@ void CSerialPort::MonitorThread() {
             readErr = n < 0 ? errno : 0;
         }
         if (n > 0) {
-            const bool flag =
-                (events_ & EV_RXFLAG) && std::find(buffer, buffer + n, eventChar_) != buffer + n;
+            const bool flag = (events_ & EV_RXFLAG) &&
+                              std::find(buffer, buffer + n, eventChar_.load()) != buffer + n;
             if (flag && !Send(WM_PORT_RXFLAG, 0)) {
                 break;
             }

@@ -70,8 +70,9 @@ public:
     void SetEventChar(std::uint8_t c) { eventChar_ = c; }
 
     // The machine's serial devices in port-number order: /dev/serial/by-id
-    // entries first, then ttyUSB*, ttyACM*, ttyS*, each device once.
-    static std::vector<std::string> SerialDevices();
+    // entries first, then ttyUSB*, ttyACM*, ttyS* (only those with a UART),
+    // each device once; port number n is element n - 1.
+    static std::vector<std::string> SerialDevices(const std::string& devRoot = "/dev");
 
 private:
     bool OpenDevice(SerialPortOwner* owner, int portnr, const std::string& devicePath, int baud,
@@ -102,7 +103,7 @@ private:
     SerialPortOwner* owner_ = nullptr;
     int portnr_ = 0;
     unsigned events_ = 0;
-    std::uint8_t eventChar_ = 0;
+    std::atomic<std::uint8_t> eventChar_{0};
     std::vector<std::uint8_t> writeBuffer_;
     std::size_t bytesToWrite_ = 0;
     std::vector<std::uint8_t> unsent_;  // monitor thread only: read, not yet delivered

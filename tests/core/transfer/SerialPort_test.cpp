@@ -8,6 +8,8 @@
 
 #include <fcntl.h>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -109,6 +111,25 @@ TEST_F(SerialPortTest, PortNumbersOutside1To10AndAMissingOwnerAreRefused) {
     EXPECT_FALSE(port.ClosePort());
     EXPECT_TRUE(notifier.Messages().empty());
     EXPECT_FALSE(port.OpenPort(&owner, 1, "/dev/nonexistent-tty"));
+}
+
+TEST(SerialDevices, ByIdFirstThenUsbAcmAndOnBoardPortsInNumericOrder) {
+    testing::TempDir dev;
+    namespace fs = std::filesystem;
+    for (const char* name : {"ttyS10", "ttyS2", "ttyACM0", "ttyUSB1", "ttyUSB0", "ttyUSB10",
+                             "ttyprintk", "tty0", "ttyS"}) {
+        std::ofstream(dev.File(name)).put('x');
+    }
+    fs::create_directories(dev.Path() / "serial" / "by-id");
+    fs::create_symlink("../../ttyUSB1", dev.Path() / "serial" / "by-id" / "usb-FTDI_b");
+    fs::create_symlink("../../ttyACM0", dev.Path() / "serial" / "by-id" / "usb-Arduino_a");
+    const std::vector<std::string> expected{dev.File("serial/by-id/usb-Arduino_a"),
+                                            dev.File("serial/by-id/usb-FTDI_b"),
+                                            dev.File("ttyUSB0"),
+                                            dev.File("ttyUSB10"),
+                                            dev.File("ttyS2"),
+                                            dev.File("ttyS10")};
+    EXPECT_EQ(CSerialPort::SerialDevices(dev.Path().string()), expected);
 }
 
 TEST_F(SerialPortTest, OpensRaw8N1AtTheGivenBaud) {
