@@ -219,6 +219,12 @@ void UsbExchange::UsbExchangeThread() {
                 int& number = data ? dataBlock : directoryBlock;
                 std::size_t& readLength = data ? dataReadLength : directoryReadLength;
                 std::size_t& left = data ? dataBytesLeft : directoryBytesLeft;
+                // Point counts that run past the 16-bit block numbers would
+                // wrap round to the directory; the file ends short instead.
+                if (number > 0xFFFF) {
+                    running = false;
+                    break;
+                }
                 const std::uint8_t packet[5] = {static_cast<std::uint8_t>(number / 256),
                                                 static_cast<std::uint8_t>(number % 256), 0, 0, 0};
                 std::size_t length = readLength;

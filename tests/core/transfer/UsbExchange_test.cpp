@@ -177,6 +177,24 @@ TEST(UsbExchange, BrokenExchangesEndSilentlyAndTheImportJudgesTheFile) {
     }
 }
 
+TEST(UsbExchange, DataBeyondTheLastBlockNumberEndsInsteadOfWrapping) {
+    // 11 zones of 65535 points need more blocks than 16-bit numbers reach.
+    std::vector<std::uint8_t> directory(16 + 16 * 11, 0);
+    directory[5] = 11;
+    for (int k = 0; k < 11; ++k) {
+        directory[16 + 16 * k + 11] = 0xFF;
+        directory[16 + 16 * k + 12] = 0xFF;
+    }
+    SimulatedCh375Device device(InstrumentImage::FromBytes(directory, {}));
+    ExchangeRun run;
+    run.Exchange(device);
+    EXPECT_TRUE(run.notifier.Texts().empty());
+    EXPECT_FALSE(device.GoodbyeReceived());
+    ASSERT_FALSE(run.packets.empty());
+    EXPECT_EQ(run.packets.back(), (std::vector<std::uint8_t>{0xFF, 0xFF, 0, 0, 0}));
+    EXPECT_EQ(run.file.size(), directory.size() + (65536u - 252u) * 64u);
+}
+
 TEST(UsbExchange, WrongHelloLengthIsToldAndReadAgain) {
     const Project source = ProjectOfSize(2, 4);
     SimulatedCh375Device::Faults faults;
