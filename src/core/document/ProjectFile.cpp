@@ -205,7 +205,29 @@ std::vector<std::uint8_t> StoreZones(const Project& project, bool tickedOnly) {
     return std::move(sink.bytes);
 }
 
+// The reader refuses more than 20000 zones or points per zone, so a project
+// beyond that (an instrument can send more) must not be saved as if it could
+// be opened again.
+std::string CheckLoadable(const Project& project) {
+    if (project.ZoneCount() > kMaxZones) {
+        return "a project file holds at most " + std::to_string(kMaxZones) +
+               " zones, this one has " + std::to_string(project.ZoneCount());
+    }
+    for (int i = 0; i < project.ZoneCount(); ++i) {
+        const int n = project.zones[static_cast<std::size_t>(i)].PointCount();
+        if (n > kMaxPoints) {
+            return "zone " + std::to_string(i + 1) + " has " + std::to_string(n) +
+                   " points; a project file holds at most " + std::to_string(kMaxPoints) +
+                   " per zone";
+        }
+    }
+    return {};
+}
+
 SaveResult SaveZones(const std::filesystem::path& path, const Project& project, bool tickedOnly) {
+    if (std::string problem = CheckLoadable(project); !problem.empty()) {
+        return {false, std::move(problem)};
+    }
     AtomicFile file(path);
     WriteZones(file, project, tickedOnly);
     if (!file.Commit()) {

@@ -115,6 +115,18 @@ TEST(AtomicSave, ReportsATargetThatCannotBeCreated) {
     EXPECT_EQ(dir.Entries(), 1u);
 }
 
+TEST(AtomicSave, RefusesAProjectItCouldNotLoadAgain) {
+    TempDir dir;
+    const auto target = dir.path() / "big.xsy";
+    ASSERT_TRUE(SaveProjectFile(target, ProjectWithPoints(kMaxPoints)).ok);
+    const SaveResult r = SaveProjectFile(target, ProjectWithPoints(kMaxPoints + 1));
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("20001 points"), std::string::npos) << r.error;
+    Project loaded;
+    EXPECT_EQ(LoadProjectFile(target, loaded), LoadStatus::Ok);
+    EXPECT_EQ(loaded.zones.at(0).PointCount(), kMaxPoints);
+}
+
 TEST(FileUtil, ReadWholeFileRefusesWhatIsNotARegularFile) {
     TempDir dir;
     std::vector<std::uint8_t> bytes;
