@@ -69,6 +69,12 @@ CMainFrame::CMainFrame(CCorvaneDoc& doc, const CCorvaneView::ItemFlags& items, Q
     UpdateTitle();
 }
 
+CMainFrame::~CMainFrame() {
+    // Hiding the children on the way out must not reach the half-destroyed frame.
+    disconnect(dock_, nullptr, this, nullptr);
+    disconnect(&doc_, nullptr, this, nullptr);
+}
+
 QAction* CMainFrame::MakeAction(int id, const QString& text, const QKeySequence& shortcut) {
     auto* action = new QAction(text, this);
     action->setData(id);

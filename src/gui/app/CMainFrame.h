@@ -24,6 +24,7 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     CMainFrame(CCorvaneDoc& doc, const CCorvaneView::ItemFlags& items, QWidget* parent = nullptr);
+    ~CMainFrame() override;
 
     QAction* FindAction(int id) const { return actions_.value(id, nullptr); }
     // Runs a command as the menu would: nothing when it is disabled.

@@ -68,6 +68,11 @@ CWorkSpaceView::CWorkSpaceView(CCorvaneDoc& doc, QWidget* parent) : QWidget(pare
     RefreshZoneList();
 }
 
+CWorkSpaceView::~CWorkSpaceView() {
+    // The list loses the focus while the window goes; that is no commit.
+    list_->removeEventFilter(this);
+}
+
 void CWorkSpaceView::OnViewsUpdated(QObject* sender, int) {
     if (sender != this) {
         RefreshZoneList();

@@ -18,6 +18,7 @@ public:
     enum Panel { kParametersPanel = 0, kResultPanel = 1 };
 
     explicit CWorkSpaceView(CCorvaneDoc& doc, QWidget* parent = nullptr);
+    ~CWorkSpaceView() override;
 
     void RefreshZoneList();
     void SelectZoneFromList();
