@@ -21,24 +21,10 @@
 
 namespace guitest {
 
-// The one QApplication of the test program, with the settings kept in a
-// private folder so that the recent-file list of the tests stays theirs.
-inline QApplication& App() {
-    static QTemporaryDir config;
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication instance(argc, argv);
-        QApplication::setOrganizationName(QStringLiteral("CorvaneTest"));
-        QApplication::setApplicationName(QStringLiteral("CorvaneTest"));
-        CCorvaneApp::InstallFontSubstitutions();
-        return &instance;
-    }();
-    return *app;
-}
+// The one QApplication of the test program, made by GuiEnvironment_test.cpp
+// before the first test and destroyed after the last one (a QApplication
+// destroyed after main() returns crashes in Qt's exit routines).
+QApplication& App();
 
 inline QString Example(const char* name) {
     return QStringLiteral(CORVANE_EXAMPLES_DIR "/") + QString::fromUtf8(name);
