@@ -22,6 +22,11 @@ QString FromUtf8(const std::string& s) {
 CCorvaneDoc::CCorvaneDoc(CorvanePrompts& prompts, QObject* parent)
     : QObject(parent), prompts_(prompts) {}
 
+void CCorvaneDoc::ReplaceProject(corvane::Project&& project) {
+    project_ = std::move(project);
+    ++projectSerial_;
+}
+
 void CCorvaneDoc::SetBusy(bool busy) {
     if (busy_ != busy) {
         busy_ = busy;
@@ -96,21 +101,21 @@ bool CCorvaneDoc::OpenDocumentFile(const QString& path) {
             // The zones read before the fault stay for the user to look at, but
             // the damaged file's name is not taken, so that a later save cannot
             // replace the file with the incomplete project without being asked.
-            project_ = std::move(loaded);
+            ReplaceProject(std::move(loaded));
             project_.currentZone = -1;
             project_.CountTickedZones();
             path_.clear();
             modified_ = false;
             updateFromView = 0;
             updateKind = kDataChanged;
+            UpdateAllViewsAndToolbar();
             prompts_.Message(QString::fromUtf8(corvane::kReadErrorText),
                              CorvanePrompts::Icon::Warning);
-            UpdateAllViewsAndToolbar();
             return false;
         case corvane::LoadStatus::Ok:
             break;
     }
-    project_ = std::move(loaded);
+    ReplaceProject(std::move(loaded));
     path_ = QFileInfo(path).absoluteFilePath();
     modified_ = false;
     updateFromView = 0;
@@ -136,7 +141,7 @@ void CCorvaneDoc::OnFileNew() {
     }
     // A new project starts empty; keeping the old zones under an untitled
     // name would invite saving them by mistake.
-    project_.Reset();
+    ReplaceProject(corvane::Project{});
     path_.clear();
     modified_ = false;
     updateFromView = 0;

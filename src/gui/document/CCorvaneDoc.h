@@ -26,6 +26,12 @@ public:
     corvane::Project& project() { return project_; }
     const corvane::Project& project() const { return project_; }
     CorvanePrompts& prompts() { return prompts_; }
+    // Puts a whole new set of zones in place (open, new, an import). The
+    // caller then sets the update flags and updates the views.
+    void ReplaceProject(corvane::Project&& project);
+    // Changes with every ReplaceProject: the zone list keeps its unsaved
+    // ticks across refreshes only while this stays the same.
+    int projectSerial() const { return projectSerial_; }
     int ZoneCount() const { return project_.ZoneCount(); }
     int currentZone() const { return project_.currentZone; }
     corvane::ZoneRecord* CurrentZone() { return project_.ResolveZone(-1); }
@@ -110,6 +116,7 @@ private:
 
     CorvanePrompts& prompts_;
     corvane::Project project_;
+    int projectSerial_ = 0;
     bool busy_ = false;
     bool modified_ = false;
     QString path_;

@@ -87,6 +87,16 @@ void CWorkSpaceView::RefreshZoneList() {
         // The change came from this list or from a chart: the rows are right.
         return;
     }
+    // Ticks change the document only when they are committed; an edit that
+    // rebuilds the rows of the same project must not drop them.
+    std::vector<Qt::CheckState> pending;
+    if (listedSerial_ == doc_.projectSerial() &&
+        list_->topLevelItemCount() == project.ZoneCount()) {
+        for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+            pending.push_back(list_->topLevelItem(i)->checkState(0));
+        }
+    }
+    listedSerial_ = doc_.projectSerial();
     filling_ = true;
     list_->clear();
     for (int i = 0; i < project.ZoneCount(); ++i) {
@@ -96,7 +106,8 @@ void CWorkSpaceView::RefreshZoneList() {
         item->setText(1, QString::fromStdString(zone.zoneName.Utf8()));
         item->setText(2, QString::number(zone.PointCount()));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, zone.ticked != 0 ? Qt::Checked : Qt::Unchecked);
+        const Qt::CheckState stored = zone.ticked != 0 ? Qt::Checked : Qt::Unchecked;
+        item->setCheckState(0, pending.empty() ? stored : pending[static_cast<std::size_t>(i)]);
     }
     if (project.HasZone(project.currentZone)) {
         QTreeWidgetItem* current = list_->topLevelItem(project.currentZone);
@@ -125,7 +136,7 @@ void CWorkSpaceView::CommitTicks() {
     const int rows = list_->topLevelItemCount();
     // Rows that do not match the project (a list not yet refreshed) are not
     // taken for ticks.
-    if (rows != doc_.ZoneCount()) {
+    if (rows != doc_.ZoneCount() || listedSerial_ != doc_.projectSerial()) {
         doc_.project().CountTickedZones();
         return;
     }

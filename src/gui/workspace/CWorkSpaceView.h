@@ -48,4 +48,5 @@ private:
     DlgResult* result_;
     bool expanded_[2] = {true, true};
     bool filling_ = false;
+    int listedSerial_ = -1;
 };

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "assessment/ResultPanelTexts.h"
 #include "document/CCorvaneDoc.h"
@@ -25,30 +26,37 @@ QString Q(const std::string& s) {
 }  // namespace
 
 DlgResult::DlgResult(CCorvaneDoc& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
-    auto* grid = new QGridLayout(this);
-    grid->setSpacing(0);
     total_ = new QLabel(this);
     mean_ = new QLabel(this);
     range_ = new QLabel(this);
-    grid->addWidget(new QLabel(QStringLiteral("测点总数N="), this), 0, 0);
-    grid->addWidget(total_, 0, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("平均电位值V="), this), 1, 0);
-    grid->addWidget(mean_, 1, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("电位值范围"), this), 2, 0);
-    grid->addWidget(range_, 2, 1, 1, 3);
+    auto* info = new QGridLayout;
+    info->addWidget(new QLabel(QStringLiteral("测点总数N="), this), 0, 0);
+    info->addWidget(total_, 0, 1);
+    info->addWidget(new QLabel(QStringLiteral("平均电位值V="), this), 1, 0);
+    info->addWidget(mean_, 1, 1);
+    info->addWidget(new QLabel(QStringLiteral("电位值范围"), this), 2, 0);
+    info->addWidget(range_, 2, 1);
+    info->setColumnStretch(1, 1);
+
+    // The table's columns keep a quarter of the width each, whatever their texts.
+    auto* table = new QGridLayout;
+    table->setSpacing(0);
     const QString headers[4] = {QStringLiteral("电位水平(mV)"), QStringLiteral("测点数n"),
                                 QStringLiteral("比例n/N"), QStringLiteral("锈蚀概率")};
     for (int c = 0; c < 4; ++c) {
-        grid->addWidget(Cell(headers[c], this), 3, c);
-        grid->setColumnStretch(c, 1);
+        table->addWidget(Cell(headers[c], this), 0, c);
+        table->setColumnStretch(c, 1);
     }
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 4; ++c) {
             cells_[r][c] = Cell(QString(), this);
-            grid->addWidget(cells_[r][c], 4 + r, c);
+            table->addWidget(cells_[r][c], 1 + r, c);
         }
     }
-    grid->setRowStretch(7, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(info);
+    layout->addLayout(table);
+    layout->addStretch(1);
 }
 
 void DlgResult::UpdateFromDocument() {
