@@ -64,6 +64,7 @@ CMainFrame::CMainFrame(CCorvaneDoc& doc, const CCorvaneView::ItemFlags& items, Q
     doc_.SetScreenGrabber([this](const QRect& rect) { return grab(rect).toImage(); });
 
     resize(1024, 720);
+    view_->OnInitialUpdate();
     RefreshMemberBoxes();
     UpdateCommandUi();
     UpdateTitle();

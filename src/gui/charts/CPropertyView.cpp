@@ -72,7 +72,9 @@ bool CPropertyView::AddPage(CPropertyViewPage* page, const QString& title, int i
     settingTab_ = true;
     const int index = tabs_->addTab(title.isEmpty() ? page->windowTitle() : title);
     tabs_->setTabData(index, QVariant::fromValue(static_cast<QObject*>(page)));
-    Q_UNUSED(image);  // tab images are set by the derived view's icons
+    if (image >= 0 && image < images_.size()) {
+        tabs_->setTabIcon(index, images_.at(image));
+    }
     if (activeIndex_ >= 0) {
         tabs_->setCurrentIndex(activeIndex_);
         settingTab_ = false;

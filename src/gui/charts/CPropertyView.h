@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+#include <QList>
 #include <QWidget>
 
 class QTabBar;
@@ -26,6 +28,8 @@ public:
     bool SetActivePage(int index);
     bool SetActivePage(CPropertyViewPage* page) { return SetActivePage(GetPageIndex(page)); }
     void SetPageTitle(int index, const QString& title);
+    // The tab images that AddPage's image index picks from.
+    void SetImageList(const QList<QIcon>& images) { images_ = images; }
 
     QTabBar* tabBar() const { return tabs_; }
 
@@ -48,6 +52,7 @@ private:
 
     QTabBar* tabs_;
     QWidget* pageArea_;
+    QList<QIcon> images_;
     int activeIndex_ = -1;
     bool settingTab_ = false;
 };
