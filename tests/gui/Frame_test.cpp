@@ -1,4 +1,6 @@
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -7,6 +9,7 @@
 #include "GuiTestSupport.h"
 #include "app/CAboutDlg.h"
 #include "app/CommandIds.h"
+#include "document/ProjectFile.h"
 #include "workspace/CWorkSpaceView.h"
 #include "workspace/DlgPrmter.h"
 #include "workspace/DlgResult.h"
@@ -78,6 +81,55 @@ TEST(FrameStartTest, ProjectNamedOnTheCommandLineIsOpened) {
     ASSERT_NE(link, nullptr);
     EXPECT_TRUE(link->openExternalLinks());
     EXPECT_TRUE(link->text().contains(QStringLiteral("href=")));
+}
+
+}  // namespace
+}  // namespace guitest
+
+namespace guitest {
+namespace {
+
+TEST_F(ShellTest, ClosingTakesTheEditBeingTypedIntoTheSaveQuestion) {
+    const QString copy = dir.filePath(QStringLiteral("deck.xsy"));
+    ASSERT_TRUE(QFile::copy(Example("bridge-deck.xsy"), copy));
+    ASSERT_TRUE(doc()->OpenDocumentFile(copy));
+    QLineEdit* name = frame()->workSpace()->parametersPanel()->nameEdit();
+    name->setFocus();
+    TypeInto(name, QStringLiteral("改过"));
+    ASSERT_FALSE(doc()->IsModified());
+    prompts.answers = {CorvanePrompts::Answer::Yes};
+    frame()->close();
+    EXPECT_FALSE(frame()->isVisible());
+    corvane::Project back;
+    ASSERT_EQ(corvane::LoadProjectFile(QFile::encodeName(copy).toStdString(), back),
+              corvane::LoadStatus::Ok);
+    EXPECT_EQ(back.zones[0].zoneName.Utf8(), "改过");
+}
+
+TEST_F(ShellTest, ARecentFileThatIsGoneIsDroppedFromTheList) {
+    const QString p = dir.filePath(QStringLiteral("gone.xsy"));
+    ASSERT_TRUE(QFile::copy(Example("small-beam.xsy"), p));
+    ASSERT_TRUE(doc()->OpenDocumentFile(p));
+    ASSERT_EQ(frame()->recentFiles().value(0), QFileInfo(p).absoluteFilePath());
+    ASSERT_TRUE(QFile::remove(p));
+    ASSERT_TRUE(frame()->ExecuteCommand(cmd::kRecentFile1));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("文件打开失败!")));
+    EXPECT_FALSE(frame()->recentFiles().contains(QFileInfo(p).absoluteFilePath()));
+}
+
+// The document reaches the user only through its prompts interface.
+TEST(DocumentSourceTest, DocumentIncludesNoWidget) {
+    for (const char* file : {"/src/gui/document/CCorvaneDoc.h", "/src/gui/document/CCorvaneDoc.cpp",
+                             "/src/gui/document/CorvanePrompts.h"}) {
+        QFile source(QStringLiteral(CORVANE_SOURCE_DIR) + QString::fromUtf8(file));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << file;
+        const QString text = QString::fromUtf8(source.readAll());
+        for (const char* widget : {"QWidget", "QMessageBox", "QDialog", "QFileDialog", "QtWidgets",
+                                   "QLineEdit", "CMainFrame", "\"document/Dlg", "workspace/"}) {
+            EXPECT_FALSE(text.contains(QString::fromUtf8(widget))) << file << " uses " << widget;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -342,6 +343,11 @@ void CMainFrame::RefreshMemberBoxes() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // An edit still being typed in, or ticks not yet committed, belong to
+    // the project the save-changes question is about.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
     if (!doc_.CanCloseFrame()) {
         event->ignore();
         return;
