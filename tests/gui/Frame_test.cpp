@@ -134,3 +134,25 @@ TEST(DocumentSourceTest, DocumentIncludesNoWidget) {
 
 }  // namespace
 }  // namespace guitest
+
+namespace guitest {
+namespace {
+
+TEST_F(ShellTest, NewProjectAsksForChangesThenStartsEmpty) {
+    OpenSample();
+    doc()->SetMemberBoxText(0, QStringLiteral("改"));
+    prompts.answers = {CorvanePrompts::Answer::Cancel, CorvanePrompts::Answer::No};
+    QTest::keyClick(frame(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(doc()->ZoneCount(), 5);
+    ASSERT_TRUE(frame()->ExecuteCommand(cmd::kFileNew));
+    EXPECT_EQ(prompts.questions.size(), 2u);
+    EXPECT_EQ(doc()->ZoneCount(), 0);
+    EXPECT_EQ(doc()->currentZone(), -1);
+    EXPECT_EQ(frame()->workSpace()->zoneList()->topLevelItemCount(), 0);
+    EXPECT_TRUE(frame()->memberNameBox()->text().isEmpty());
+    EXPECT_EQ(doc()->Title(), QStringLiteral("锈蚀数据"));
+    EXPECT_FALSE(frame()->FindAction(cmd::kSave)->isEnabled());
+}
+
+}  // namespace
+}  // namespace guitest

@@ -150,7 +150,7 @@ void CCorvaneDoc::OnFileNew() {
 }
 
 bool CCorvaneDoc::DoSave(const QString& path) {
-    emit CommitTicksRequested();
+    RequestCommitTicks();
     const corvane::SaveResult result =
         corvane::SaveProjectFile(QFile::encodeName(path).toStdString(), project_);
     if (!result.ok) {
@@ -193,7 +193,7 @@ void CCorvaneDoc::OnSelectSave() {
     if (!CanStore()) {
         return;
     }
-    emit CommitTicksRequested();
+    RequestCommitTicks();
     project_.CountTickedZones();
     if (project_.tickedZoneCount <= 0) {
         prompts_.Message(QString::fromUtf8(corvane::kSelectZonesText),
@@ -394,6 +394,10 @@ void CCorvaneDoc::OnSaveBitmap() {
         return;
     }
     image = image.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) {
+        prompts_.Message(QString::fromUtf8(corvane::kNoMemoryText), CorvanePrompts::Icon::Warning);
+        return;
+    }
     QString path;
     for (;;) {
         path = prompts_.SaveFileName(QStringLiteral("另存为"), QStringLiteral("位图文件"),

@@ -93,6 +93,8 @@ public:
     // The zone-parameters panel's apply; `fromTestTypeBox` when the test-type
     // box changed its selection.
     void ApplyZoneParameters(const corvane::ZoneParameters& values, bool fromTestTypeBox);
+    // Printing and the reports call this first, as the saves do.
+    void RequestCommitTicks() { emit CommitTicksRequested(); }
     // The zone list's tick boxes, one per zone in order.
     void CommitTicks(const std::vector<bool>& ticks);
 
