@@ -116,6 +116,26 @@ TEST_F(PropertyViewTest, KeyboardCyclesAndARefusingPageStays) {
     EXPECT_FALSE(pages[0]->isVisible());
 }
 
+TEST_F(PropertyViewTest, StretchedPagesFillTheViewOthersKeepTheirNaturalSize) {
+    for (auto& p : pages) {
+        p->setMinimumSize(120, 90);
+    }
+    AddAll();
+    view.resize(500, 400);
+    QTest::qWait(1);
+    EXPECT_GT(pages[0]->width(), 300);
+    EXPECT_GT(pages[0]->height(), 250);
+    view.SetStretchPages(false);
+    QTest::qWait(1);
+    EXPECT_LT(pages[0]->width(), 200);
+    EXPECT_GE(pages[0]->width(), 120);
+    view.SetStretchPages(true);
+    view.resize(60, 60);  // smaller than the page: the page keeps its size, the view scrolls
+    QTest::qWait(1);
+    EXPECT_GE(pages[0]->width(), 120);
+    EXPECT_GE(pages[0]->height(), 90);
+}
+
 TEST_F(ShellTest, ChartViewBuildsTheDefaultTabsAndFollowsTheZone) {
     CCorvaneView* view = frame()->chartView();
     ASSERT_EQ(view->GetPageCount(), 3);

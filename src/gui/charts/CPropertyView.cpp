@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -19,14 +20,20 @@ CPropertyView::CPropertyView(QWidget* parent) : QWidget(parent) {
     tabs_->setFocusPolicy(Qt::NoFocus);
     tabs_->setExpanding(false);
     tabs_->setDrawBase(true);
-    pageArea_ = new QWidget(this);
+    // Stretched pages fill the view, but never below their natural size:
+    // then the view scrolls. Unstretched pages keep their natural size.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    pageArea_ = new QWidget;
     auto* pageLayout = new QGridLayout(pageArea_);
     pageLayout->setContentsMargins(2, 2, 2, 2);
+    scroll_->setWidget(pageArea_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(tabs_);
-    layout->addWidget(pageArea_, 1);
+    layout->addWidget(scroll_, 1);
     setFocusPolicy(Qt::StrongFocus);
     connect(tabs_, &QTabBar::currentChanged, this, &CPropertyView::OnTabChanged);
     // Like a frame's message pre-translation: the page switching keys work
@@ -66,6 +73,9 @@ bool CPropertyView::AddPage(CPropertyViewPage* page, const QString& title, int i
     }
     page->ownerView_ = this;
     page->modified_ = false;
+    if (!page->naturalSize_.isValid()) {
+        page->naturalSize_ = page->sizeHint().expandedTo(page->minimumSizeHint());
+    }
     page->setParent(pageArea_);
     page->hide();
     static_cast<QGridLayout*>(pageArea_->layout())->addWidget(page, 0, 0);
@@ -118,6 +128,7 @@ bool CPropertyView::RemovePage(int index) {
             const int next = index == 0 ? tabs_->count() - 1 : index - 1;
             SetActivePage(next);
         } else {
+            LayOutPage(nullptr);
             OnActivePageChanged();
         }
     } else {
@@ -173,9 +184,35 @@ void CPropertyView::SetPageTitle(int index, const QString& title) {
     }
 }
 
+void CPropertyView::SetStretchPages(bool stretch) {
+    if (stretch == stretchPages_) {
+        return;
+    }
+    stretchPages_ = stretch;
+    LayOutPage(GetActivePage());
+}
+
+void CPropertyView::LayOutPage(CPropertyViewPage* page) {
+    scroll_->setWidgetResizable(stretchPages_);
+    if (!page) {
+        pageArea_->setMinimumSize(0, 0);
+        return;
+    }
+    const QSize natural = page->naturalSize_ + QSize(4, 4);
+    if (stretchPages_) {
+        pageArea_->setMinimumSize(natural);
+        pageArea_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        pageArea_->setFixedSize(natural);
+    }
+}
+
 void CPropertyView::ShowPage(CPropertyViewPage* page, bool show) {
     page->setVisible(show);
     page->setEnabled(show);
+    if (show) {
+        LayOutPage(page);
+    }
     if (show && isVisible()) {
         page->setFocus();
     }

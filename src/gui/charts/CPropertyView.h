@@ -2,8 +2,10 @@
 
 #include <QIcon>
 #include <QList>
+#include <QTabBar>
 #include <QWidget>
 
+class QScrollArea;
 class QTabBar;
 class CPropertyViewPage;
 
@@ -31,6 +33,12 @@ public:
     // The tab images that AddPage's image index picks from.
     void SetImageList(const QList<QIcon>& images) { images_ = images; }
 
+    // Pages are stretched to the view (the default); without stretching
+    // the view scrolls over each page's natural size.
+    void SetStretchPages(bool stretch);
+    bool stretchPages() const { return stretchPages_; }
+    int GetRowCount() const { return tabs_->count() > 0 ? 1 : 0; }
+
     QTabBar* tabBar() const { return tabs_; }
 
     // Forwards the document's updates to every page in tab order.
@@ -49,9 +57,13 @@ protected:
 private:
     void OnTabChanged(int index);
     void ShowPage(CPropertyViewPage* page, bool show);
+    // Sizes the page area for `page` (null: no page shown).
+    void LayOutPage(CPropertyViewPage* page);
 
     QTabBar* tabs_;
+    QScrollArea* scroll_;
     QWidget* pageArea_;
+    bool stretchPages_ = true;
     QList<QIcon> images_;
     int activeIndex_ = -1;
     bool settingTab_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -42,4 +43,5 @@ private:
     bool modified_ = false;
     bool skipFirstExchange_ = false;
     int loadCount_ = 0;
+    QSize naturalSize_;  // the page's size as first made
 };
