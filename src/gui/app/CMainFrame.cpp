@@ -75,6 +75,8 @@ CMainFrame::~CMainFrame() {
     // Hiding the children on the way out must not reach the half-destroyed frame.
     disconnect(dock_, nullptr, this, nullptr);
     disconnect(&doc_, nullptr, this, nullptr);
+    disconnect(memberName_, nullptr, this, nullptr);
+    disconnect(memberDesc_, nullptr, this, nullptr);
 }
 
 QAction* CMainFrame::MakeAction(int id, const QString& text, const QKeySequence& shortcut) {

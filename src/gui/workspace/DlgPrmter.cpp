@@ -44,6 +44,13 @@ DlgPrmter::DlgPrmter(CCorvaneDoc& doc, QWidget* parent) : QWidget(parent), doc_(
             [this](int) { ApplyToCurrentZone(kTestTypeBoxTrigger); });
 }
 
+DlgPrmter::~DlgPrmter() {
+    // An edit losing the focus while the window goes is no apply.
+    for (QLineEdit* edit : {name_, desc_, spacingX_, spacingY_, temperature_}) {
+        disconnect(edit, nullptr, this, nullptr);
+    }
+}
+
 void DlgPrmter::LoadFromCurrentZone() {
     const corvane::ZoneRecord* zone = doc_.project().ResolveZone(-1);
     if (!zone) {

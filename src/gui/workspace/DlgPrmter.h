@@ -15,6 +15,7 @@ public:
     static constexpr int kTestTypeBoxTrigger = 1104;
 
     explicit DlgPrmter(CCorvaneDoc& doc, QWidget* parent = nullptr);
+    ~DlgPrmter() override;
 
     void LoadFromCurrentZone();
     // trigger 0: an edit lost the focus; kTestTypeBoxTrigger: the box changed.
