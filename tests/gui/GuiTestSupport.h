@@ -137,6 +137,9 @@ protected:
         ASSERT_TRUE(shell->InitInstance({QStringLiteral("corvane")}, false));
         frame()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
+        // Focus changes (which apply edits and commit ticks) need an active window.
+        frame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame()));
     }
     void TearDown() override {
         // Nothing may be left to ask when the window goes.
