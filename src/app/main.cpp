@@ -1,17 +1,17 @@
 #include <QApplication>
 
-#include "app/CMainFrame.h"
+#include "app/CCorvaneApp.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QApplication::setDesktopFileName(QStringLiteral("corvane"));
+    CCorvaneApp::InstallFontSubstitutions();
 
-    CMainFrame frame;
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1) {
-        frame.OpenProject(args.at(1));
+    CCorvaneApp corvane;
+    if (!corvane.InitInstance(QApplication::arguments())) {
+        return 1;
     }
-    frame.show();
     return QApplication::exec();
 }

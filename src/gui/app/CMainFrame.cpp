@@ -1,41 +1,416 @@
 #include "app/CMainFrame.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
 
-#include "document/ProjectFile.h"
+#include "app/AppTexts.h"
+#include "app/CAboutDlg.h"
+#include "app/CommandIds.h"
+#include "document/CCorvaneDoc.h"
+#include "workspace/CWorkSpaceView.h"
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("锈蚀数据 - Corvane"));
-    summary_ = new QLabel(this);
-    summary_->setAlignment(Qt::AlignCenter);
-    setCentralWidget(summary_);
-    resize(1024, 720);
-    ShowSummary();
+namespace {
+
+const QString kRecentGroup = QStringLiteral("Recent File List");
+
+QFont ToolBarFont() {
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(13);
+    font.setWeight(QFont::Normal);
+    return font;
 }
 
-bool CMainFrame::OpenProject(const QString& path) {
-    corvane::Project loaded;
-    const corvane::LoadStatus status = corvane::LoadProjectFile(path.toStdString(), loaded);
-    if (status == corvane::LoadStatus::NotProjectFile) {
+}  // namespace
+
+CMainFrame::CMainFrame(CCorvaneDoc& doc, const CCorvaneView::ItemFlags& items, QWidget* parent)
+    : QMainWindow(parent), doc_(doc) {
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("corvane")));
+    view_ = new CCorvaneView(doc_, this);
+    setCentralWidget(view_);
+    view_->BuildTabSet(items);
+
+    dock_ = new QDockWidget(QStringLiteral("控制面板"), this);
+    dock_->setObjectName(QStringLiteral("zoneListBar"));
+    workSpace_ = new CWorkSpaceView(doc_, dock_);
+    dock_->setWidget(workSpace_);
+    addDockWidget(Qt::LeftDockWidgetArea, dock_);
+    resizeDocks({dock_}, {310}, Qt::Horizontal);
+
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    LoadRecentFiles();
+
+    connect(&doc_, &CCorvaneDoc::StateChanged, this, [this] {
+        UpdateCommandUi();
+        UpdateTitle();
+    });
+    connect(&doc_, &CCorvaneDoc::MemberBoxesRefresh, this, &CMainFrame::RefreshMemberBoxes);
+    connect(&doc_, &CCorvaneDoc::ProgressChanged, progress_, &QProgressBar::setValue);
+    connect(&doc_, &CCorvaneDoc::RecentFileUsed, this, &CMainFrame::AddRecentFile);
+    connect(&doc_, &CCorvaneDoc::RecentFileFailed, this, &CMainFrame::RemoveRecentFile);
+    connect(dock_, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandUi(); });
+    doc_.SetScreenGrabber([this](const QRect& rect) { return grab(rect).toImage(); });
+
+    resize(1024, 720);
+    view_->OnInitialUpdate();
+    RefreshMemberBoxes();
+    UpdateCommandUi();
+    UpdateTitle();
+}
+
+CMainFrame::~CMainFrame() {
+    // Hiding the children on the way out must not reach the half-destroyed frame.
+    disconnect(dock_, nullptr, this, nullptr);
+    disconnect(&doc_, nullptr, this, nullptr);
+    disconnect(memberName_, nullptr, this, nullptr);
+    disconnect(memberDesc_, nullptr, this, nullptr);
+}
+
+QAction* CMainFrame::MakeAction(int id, const QString& text, const QKeySequence& shortcut) {
+    auto* action = new QAction(text, this);
+    action->setData(id);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+    }
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    actions_.insert(id, action);
+    return action;
+}
+
+void CMainFrame::BuildMenus() {
+    QStyle* s = style();
+    MakeAction(cmd::kOpen, QStringLiteral("打开(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O))
+        ->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    MakeAction(cmd::kSave, QStringLiteral("保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S))
+        ->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    MakeAction(cmd::kSaveAs, QStringLiteral("另存为(&A)..."));
+    MakeAction(cmd::kSelectSave, QStringLiteral("选择保存(&E)"),
+               QKeySequence(Qt::CTRL | Qt::Key_L));
+    MakeAction(cmd::kWordReport, QStringLiteral("生成Word报告(&W)"))
+        ->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    MakeAction(cmd::kExcelReport, QStringLiteral("生成Excel报表(&E)"))
+        ->setIcon(s->standardIcon(QStyle::SP_FileDialogListView));
+    MakeAction(cmd::kPrint, QStringLiteral("打印(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P))
+        ->setIcon(s->standardIcon(QStyle::SP_DriveFDIcon));
+    MakeAction(cmd::kPrintPreview, QStringLiteral("打印预览(&V)"))
+        ->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+    MakeAction(cmd::kPrintSetup, QStringLiteral("打印设置(&R)..."))
+        ->setIcon(s->standardIcon(QStyle::SP_FileDialogInfoView));
+    for (int i = 0; i < cmd::kRecentFileCount; ++i) {
+        MakeAction(cmd::kRecentFile1 + i, QString())->setVisible(false);
+    }
+    MakeAction(cmd::kExit, QStringLiteral("退出(&X)"));
+    MakeAction(cmd::kEditPoint, QStringLiteral("编辑测点(&E)"));
+    MakeAction(cmd::kAddPoint, QStringLiteral("添加测点(&A)"));
+    MakeAction(cmd::kDeletePoint, QStringLiteral("删除测点(&R)"));
+    MakeAction(cmd::kToolBar, QStringLiteral("工具栏(&T)"))->setCheckable(true);
+    MakeAction(cmd::kStatusBar, QStringLiteral("状态栏(&S)"))->setCheckable(true);
+    QAction* zoneList = MakeAction(cmd::kZoneList, QStringLiteral("测区列表(&W)"));
+    zoneList->setCheckable(true);
+    zoneList->setIcon(s->standardIcon(QStyle::SP_FileDialogListView));
+    MakeAction(cmd::kMemberInfo, QStringLiteral("构件信息(&C)"));
+    MakeAction(cmd::kDisplayItems, QStringLiteral("显示项(&D)"));
+    MakeAction(cmd::kDataTransfer, QStringLiteral("数据传输(&D)"))
+        ->setIcon(s->standardIcon(QStyle::SP_ArrowDown));
+    MakeAction(cmd::kSaveBitmap, QStringLiteral("保存位图(&B)"))
+        ->setIcon(s->standardIcon(QStyle::SP_DesktopIcon));
+    MakeAction(cmd::kHelpTopics, QStringLiteral("帮助主题(&H)"));
+    MakeAction(cmd::kAbout, QStringLiteral("关于本软件(&A)..."))
+        ->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+    // Not in a menu, as in the original accelerator table.
+    addAction(
+        MakeAction(cmd::kFileNew, QStringLiteral("新建"), QKeySequence(Qt::CTRL | Qt::Key_N)));
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    for (int id : {cmd::kOpen, cmd::kSave, cmd::kSaveAs, cmd::kSelectSave}) {
+        file->addAction(FindAction(id));
+    }
+    file->addSeparator();
+    file->addAction(FindAction(cmd::kWordReport));
+    file->addAction(FindAction(cmd::kExcelReport));
+    file->addSeparator();
+    for (int id : {cmd::kPrint, cmd::kPrintPreview, cmd::kPrintSetup}) {
+        file->addAction(FindAction(id));
+    }
+    file->addSeparator();
+    for (int i = 0; i < cmd::kRecentFileCount; ++i) {
+        file->addAction(FindAction(cmd::kRecentFile1 + i));
+    }
+    file->addSeparator();
+    file->addAction(FindAction(cmd::kExit));
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
+    for (int id : {cmd::kEditPoint, cmd::kAddPoint, cmd::kDeletePoint}) {
+        edit->addAction(FindAction(id));
+    }
+    QMenu* view = menuBar()->addMenu(QStringLiteral("查看(&V)"));
+    for (int id :
+         {cmd::kToolBar, cmd::kStatusBar, cmd::kZoneList, cmd::kMemberInfo, cmd::kDisplayItems}) {
+        view->addAction(FindAction(id));
+    }
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
+    tools->addAction(FindAction(cmd::kDataTransfer));
+    tools->addAction(FindAction(cmd::kSaveBitmap));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    help->addAction(FindAction(cmd::kHelpTopics));
+    help->addAction(FindAction(cmd::kAbout));
+    for (QMenu* menu : {file, edit, view, tools, help}) {
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+    }
+}
+
+void CMainFrame::BuildToolBar() {
+    toolBar_ = addToolBar(QStringLiteral("工具栏"));
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+    toolBar_->setIconSize(QSize(16, 16));
+    for (int id : {cmd::kOpen, cmd::kSave, cmd::kWordReport, cmd::kExcelReport, cmd::kSaveBitmap, 0,
+                   cmd::kPrintSetup, cmd::kPrintPreview, cmd::kPrint, 0, cmd::kZoneList, 0,
+                   cmd::kDataTransfer, 0}) {
+        if (id == 0) {
+            toolBar_->addSeparator();
+        } else {
+            toolBar_->addAction(FindAction(id));
+        }
+    }
+    const QFont font = ToolBarFont();
+    auto addLabel = [&](const QString& text) {
+        auto* label = new QLabel(text, toolBar_);
+        label->setFont(font);
+        label->setMinimumWidth(55);
+        toolBar_->addWidget(label);
+    };
+    auto addBox = [&](int which) {
+        auto* box = new QLineEdit(toolBar_);
+        box->setFont(font);
+        box->setFixedWidth(100);
+        box->setFrame(true);
+        connect(box, &QLineEdit::editingFinished, this,
+                [this, box, which] { doc_.SetMemberBoxText(which, box->text()); });
+        toolBar_->addWidget(box);
+        return box;
+    };
+    addLabel(QStringLiteral("       构件名称"));
+    memberName_ = addBox(0);
+    memberName_->setObjectName(QStringLiteral("memberNameBox"));
+    addLabel(QStringLiteral("       构件描述"));
+    memberDesc_ = addBox(1);
+    memberDesc_->setObjectName(QStringLiteral("memberDescBox"));
+    toolBar_->addSeparator();
+    toolBar_->addAction(FindAction(cmd::kAbout));
+}
+
+void CMainFrame::BuildStatusBar() {
+    maker_ = new QLabel(AppTexts::MakerName(), this);
+    maker_->setFixedWidth(200);
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    progress_->setMaximumWidth(160);
+    progress_->setTextVisible(false);
+    statusBar()->addPermanentWidget(progress_);
+    statusBar()->addPermanentWidget(maker_);
+    statusBar()->showMessage(QStringLiteral("就绪"));
+}
+
+void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
+    handlers_.insert(id, std::move(handler));
+    UpdateCommandUi();
+}
+
+bool CMainFrame::ExecuteCommand(int id) {
+    QAction* action = FindAction(id);
+    UpdateCommandUi();
+    if (!action || !action->isEnabled()) {
         return false;
     }
-    if (status != corvane::LoadStatus::Ok) {
-        QMessageBox::warning(this, windowTitle(), QString::fromUtf8(corvane::kReadErrorText));
-        return false;
-    }
-    project_ = std::move(loaded);
-    setWindowTitle(QStringLiteral("%1 - Corvane").arg(path.section(QLatin1Char('/'), -1)));
-    ShowSummary();
+    action->trigger();
     return true;
 }
 
-QString CMainFrame::SummaryText() const {
-    return QStringLiteral("构件名称：%1\n测区数：%2")
-        .arg(QString::fromStdString(project_.header.member.memberName.Utf8()))
-        .arg(project_.ZoneCount());
+void CMainFrame::OnCommand(int id) {
+    if (handlers_.contains(id)) {
+        handlers_.value(id)();
+        return;
+    }
+    switch (id) {
+        case cmd::kOpen:
+            doc_.OnFileOpen();
+            break;
+        case cmd::kFileNew:
+            doc_.OnFileNew();
+            break;
+        case cmd::kSave:
+            doc_.OnFileSave();
+            break;
+        case cmd::kSaveAs:
+            doc_.OnFileSaveAs();
+            break;
+        case cmd::kSelectSave:
+            doc_.OnSelectSave();
+            break;
+        case cmd::kExit:
+            if (!doc_.busy()) {
+                close();
+            }
+            break;
+        case cmd::kMemberInfo:
+            doc_.OnMemberInfo();
+            break;
+        case cmd::kAddPoint:
+            doc_.OnAddPoint();
+            break;
+        case cmd::kEditPoint:
+            doc_.OnEditPoint();
+            break;
+        case cmd::kDeletePoint:
+            doc_.OnDeletePoint();
+            break;
+        case cmd::kSaveBitmap:
+            view_->UpdateCaptureRect();
+            doc_.OnSaveBitmap();
+            break;
+        case cmd::kZoneList:
+            dock_->setVisible(!dock_->isVisible());
+            break;
+        case cmd::kToolBar:
+            toolBar_->setVisible(!toolBar_->isVisible());
+            break;
+        case cmd::kStatusBar:
+            statusBar()->setVisible(!statusBar()->isVisible());
+            break;
+        case cmd::kAbout: {
+            CAboutDlg about(this);
+            about.exec();
+            break;
+        }
+        default:
+            if (id >= cmd::kRecentFile1 && id < cmd::kRecentFile1 + cmd::kRecentFileCount) {
+                const int index = id - cmd::kRecentFile1;
+                if (index < recent_.size()) {
+                    doc_.OpenDocumentFile(recent_.at(index));
+                }
+            }
+            break;
+    }
+    UpdateCommandUi();
 }
 
-void CMainFrame::ShowSummary() {
-    summary_->setText(SummaryText());
+void CMainFrame::UpdateCommandUi() {
+    auto enable = [this](int id, bool on) {
+        if (QAction* a = FindAction(id)) {
+            a->setEnabled(on);
+        }
+    };
+    const bool store = doc_.CanStore();
+    enable(cmd::kSave, store);
+    enable(cmd::kSaveAs, store);
+    enable(cmd::kSelectSave, store);
+    enable(cmd::kSaveBitmap, store);
+    enable(cmd::kMemberInfo, doc_.HasZones());
+    enable(cmd::kAddPoint, doc_.CanAddPoint());
+    enable(cmd::kEditPoint, doc_.CanEditOrDeletePoint());
+    enable(cmd::kDeletePoint, doc_.CanEditOrDeletePoint());
+    for (int id : {cmd::kWordReport, cmd::kExcelReport, cmd::kPrint, cmd::kPrintPreview,
+                   cmd::kPrintSetup, cmd::kDataTransfer, cmd::kDisplayItems, cmd::kHelpTopics}) {
+        enable(id, handlers_.contains(id));
+    }
+    FindAction(cmd::kZoneList)->setChecked(!dock_->isHidden());
+    FindAction(cmd::kToolBar)->setChecked(toolBar_ && !toolBar_->isHidden());
+    FindAction(cmd::kStatusBar)->setChecked(!statusBar()->isHidden());
+}
+
+void CMainFrame::UpdateTitle() {
+    setWindowTitle(doc_.Title() + QStringLiteral("[*] - ") + AppTexts::AppTitle());
+    setWindowModified(doc_.IsModified());
+}
+
+void CMainFrame::RefreshMemberBoxes() {
+    const corvane::MemberInfo& member = doc_.project().header.member;
+    memberName_->setText(QString::fromStdString(member.memberName.Utf8()));
+    memberDesc_->setText(QString::fromStdString(member.memberDesc.Utf8()));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // An edit still being typed in, or ticks not yet committed, belong to
+    // the project the save-changes question is about.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
+    if (!doc_.CanCloseFrame()) {
+        event->ignore();
+        return;
+    }
+    SaveRecentFiles();
+    event->accept();
+}
+
+void CMainFrame::LoadRecentFiles() {
+    QSettings settings;
+    settings.beginGroup(kRecentGroup);
+    recent_.clear();
+    for (int i = 0; i < cmd::kRecentFileCount; ++i) {
+        const QString path = settings.value(QStringLiteral("File%1").arg(i + 1)).toString();
+        if (!path.isEmpty()) {
+            recent_.append(path);
+        }
+    }
+    UpdateRecentMenu();
+}
+
+void CMainFrame::SaveRecentFiles() const {
+    QSettings settings;
+    settings.beginGroup(kRecentGroup);
+    for (int i = 0; i < cmd::kRecentFileCount; ++i) {
+        const QString key = QStringLiteral("File%1").arg(i + 1);
+        if (i < recent_.size()) {
+            settings.setValue(key, recent_.at(i));
+        } else {
+            settings.remove(key);
+        }
+    }
+}
+
+void CMainFrame::AddRecentFile(const QString& path) {
+    recent_.removeAll(path);
+    recent_.prepend(path);
+    while (recent_.size() > cmd::kRecentFileCount) {
+        recent_.removeLast();
+    }
+    SaveRecentFiles();
+    UpdateRecentMenu();
+}
+
+void CMainFrame::RemoveRecentFile(const QString& path) {
+    if (recent_.removeAll(path) > 0) {
+        SaveRecentFiles();
+        UpdateRecentMenu();
+    }
+}
+
+void CMainFrame::UpdateRecentMenu() {
+    for (int i = 0; i < cmd::kRecentFileCount; ++i) {
+        QAction* action = FindAction(cmd::kRecentFile1 + i);
+        if (i < recent_.size()) {
+            action->setText(
+                QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(recent_.at(i)).fileName()));
+            action->setToolTip(recent_.at(i));
+            action->setVisible(true);
+        } else {
+            action->setVisible(false);
+        }
+    }
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+#include "charts/CCorvaneView.h"
+
+class CCorvaneDoc;
+class CMainFrame;
+class CorvanePrompts;
+class CWidgetPrompts;
+
+// The program: the display-item set for the whole run, the document, the
+// main frame, and the start-up steps. The QApplication itself is made by
+// main() (or by a test) before this.
+class CCorvaneApp {
+public:
+    // `prompts` answers the document's questions; null means message boxes
+    // and dialogs.
+    explicit CCorvaneApp(CorvanePrompts* prompts = nullptr);
+    ~CCorvaneApp();
+    CCorvaneApp(const CCorvaneApp&) = delete;
+    CCorvaneApp& operator=(const CCorvaneApp&) = delete;
+
+    // Maps the face names the program asks for (宋体, 黑体, 隶书) onto the
+    // installed CJK families; call before any widget is made.
+    static void InstallFontSubstitutions();
+
+    // Creates document and frame and opens a project named on the command
+    // line (args[1]). `show` false leaves the frame hidden (tests).
+    bool InitInstance(const QStringList& args, bool show = true);
+
+    CCorvaneDoc* document() const { return doc_.get(); }
+    CMainFrame* mainFrame() const { return frame_.get(); }
+    CCorvaneView::ItemFlags displayItems = CCorvaneView::kDefaultItems;
+
+private:
+    std::unique_ptr<CWidgetPrompts> widgetPrompts_;
+    CorvanePrompts* prompts_;
+    std::unique_ptr<CCorvaneDoc> doc_;
+    std::unique_ptr<CMainFrame> frame_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+// Command ids of the menus and the tool bar. Each QAction carries its id as
+// data, so later parts of the program and the tests reach a command by id.
+namespace cmd {
+
+inline constexpr int kDisplayItems = 32771;
+inline constexpr int kWordReport = 32777;
+inline constexpr int kExcelReport = 32778;
+inline constexpr int kDataTransfer = 32779;
+inline constexpr int kZoneList = 32780;
+inline constexpr int kMemberInfo = 32785;
+inline constexpr int kAddPoint = 32786;
+inline constexpr int kDeletePoint = 32787;
+inline constexpr int kEditPoint = 32788;
+inline constexpr int kSelectSave = 32790;
+inline constexpr int kOpen = 32792;
+inline constexpr int kSave = 32793;
+inline constexpr int kSaveAs = 32794;
+inline constexpr int kExit = 32795;
+inline constexpr int kSaveBitmap = 32797;
+inline constexpr int kFileNew = 57600;
+inline constexpr int kPrintSetup = 57606;
+inline constexpr int kPrint = 57607;
+inline constexpr int kPrintPreview = 57609;
+inline constexpr int kRecentFile1 = 57616;  // 57616..57619
+inline constexpr int kRecentFileCount = 4;
+inline constexpr int kAbout = 57664;
+inline constexpr int kHelpTopics = 57667;
+inline constexpr int kToolBar = 59392;
+inline constexpr int kStatusBar = 59393;
+
+}  // namespace cmd

@@ -1,0 +1,123 @@
+#include "charts/CCorvaneView.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QResizeEvent>
+
+#include "charts/CDisplayItemPage.h"
+#include "document/CCorvaneDoc.h"
+
+namespace {
+
+const char* const kItemCaptions[CCorvaneView::kDisplayItems] = {
+    "数据图标", "数据阵列", "数据色谱", "电位等值线图", "测区色谱", "模拟色谱"};
+// The tab order of the items, with each item's tab image.
+constexpr int kTabOrder[CCorvaneView::kDisplayItems] = {1, 0, 2, 3, 4, 5};
+constexpr int kTabImage[CCorvaneView::kDisplayItems] = {1, 0, 2, 3, 4, 5};
+
+// The tab images, 16 x 16, in image order: a table (data array), a window
+// with symbols (data icons), a four-colour grid (data colour spectrum),
+// contour lines, filled bands, stacked windows.
+QList<QIcon> MakeTabImages() {
+    QList<QIcon> images;
+    for (int i = 0; i < CCorvaneView::kDisplayItems; ++i) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setPen(QColor(60, 60, 60));
+        switch (i) {
+            case 0:
+                p.drawRect(1, 2, 13, 11);
+                p.drawLine(1, 6, 14, 6);
+                p.drawLine(1, 10, 14, 10);
+                p.drawLine(6, 2, 6, 13);
+                break;
+            case 1:
+                p.drawRect(1, 1, 13, 13);
+                p.fillRect(2, 2, 12, 3, QColor(0, 0, 160));
+                p.setBrush(QColor(200, 40, 40));
+                p.drawEllipse(3, 7, 4, 4);
+                p.setBrush(QColor(40, 160, 40));
+                p.drawRect(9, 7, 4, 4);
+                break;
+            case 2:
+                p.fillRect(1, 1, 7, 7, QColor(220, 40, 40));
+                p.fillRect(8, 1, 7, 7, QColor(240, 200, 40));
+                p.fillRect(1, 8, 7, 7, QColor(40, 160, 60));
+                p.fillRect(8, 8, 7, 7, QColor(40, 80, 220));
+                break;
+            case 3:
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setBrush(Qt::NoBrush);
+                p.drawEllipse(QPointF(8, 8), 6.5, 5.0);
+                p.drawEllipse(QPointF(8, 8), 3.5, 2.5);
+                break;
+            case 4:
+                p.fillRect(0, 0, 16, 16, QColor(40, 80, 220));
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(40, 160, 60));
+                p.drawEllipse(QPointF(8, 8), 7.0, 6.0);
+                p.setBrush(QColor(220, 40, 40));
+                p.drawEllipse(QPointF(8, 8), 3.5, 3.0);
+                break;
+            default:
+                p.setBrush(QColor(230, 230, 230));
+                p.drawRect(5, 1, 10, 8);
+                p.drawRect(3, 4, 10, 8);
+                p.drawRect(1, 7, 10, 8);
+                break;
+        }
+        p.end();
+        images.append(QIcon(pixmap));
+    }
+    return images;
+}
+
+}  // namespace
+
+CCorvaneView::CCorvaneView(CCorvaneDoc& doc, QWidget* parent) : CPropertyView(parent), doc_(doc) {
+    SetImageList(MakeTabImages());
+    for (int i = 0; i < kDisplayItems; ++i) {
+        pages_[static_cast<std::size_t>(i)] =
+            std::make_unique<CDisplayItemPage>(doc, i, QString::fromUtf8(kItemCaptions[i]));
+    }
+    connect(&doc_, &CCorvaneDoc::ViewsUpdated, this,
+            [this](QObject* sender, int hint) { OnUpdate(sender, hint); });
+}
+
+CCorvaneView::~CCorvaneView() {
+    // The pages belong to this view object, not to the tab area.
+    while (GetPageCount() > 0) {
+        RemovePage(0);
+    }
+}
+
+void CCorvaneView::BuildTabSet(const ItemFlags& shown) {
+    while (GetPageCount() > 0) {
+        RemovePage(0);
+    }
+    for (int item : kTabOrder) {
+        if (shown[static_cast<std::size_t>(item)]) {
+            AddPage(pages_[static_cast<std::size_t>(item)].get(), QString(), kTabImage[item]);
+        }
+    }
+}
+
+void CCorvaneView::OnActivePageChanged() {
+    UpdateCaptureRect();
+}
+
+void CCorvaneView::resizeEvent(QResizeEvent* event) {
+    CPropertyView::resizeEvent(event);
+    UpdateCaptureRect();
+}
+
+void CCorvaneView::UpdateCaptureRect() {
+    CPropertyViewPage* page = GetActivePage();
+    if (!page || !window()) {
+        doc_.captureRect = QRect();
+        return;
+    }
+    const QPoint topLeft = page->mapTo(window(), QPoint(0, 0));
+    doc_.captureRect = QRect(topLeft, page->size());
+}

@@ -1,0 +1,434 @@
+#include "document/CCorvaneDoc.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <span>
+
+#include "assessment/ZoneStatistics.h"
+#include "document/ProjectFile.h"
+#include "platform/BmpWriter.h"
+
+namespace {
+
+const QString kUntitled = QStringLiteral("锈蚀数据");
+const QString kProjectFilter = QStringLiteral("钢筋锈蚀数据(*.xsy);;所有文件 (*.*)");
+
+QString FromUtf8(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+}  // namespace
+
+CCorvaneDoc::CCorvaneDoc(CorvanePrompts& prompts, QObject* parent)
+    : QObject(parent), prompts_(prompts) {}
+
+void CCorvaneDoc::ReplaceProject(corvane::Project&& project) {
+    project_ = std::move(project);
+    ++projectSerial_;
+}
+
+void CCorvaneDoc::SetBusy(bool busy) {
+    if (busy_ != busy) {
+        busy_ = busy;
+        emit StateChanged();
+    }
+}
+
+void CCorvaneDoc::SetModifiedFlag(bool modified) {
+    if (modified_ != modified) {
+        modified_ = modified;
+        emit StateChanged();
+    }
+}
+
+QString CCorvaneDoc::Title() const {
+    return path_.isEmpty() ? kUntitled : QFileInfo(path_).fileName();
+}
+
+void CCorvaneDoc::UpdateAllViewsAndToolbar(QObject* sender, int hint) {
+    corvane::ComputeZoneStats(project_, -1);
+    emit ViewsUpdated(sender, hint);
+    emit MemberBoxesRefresh();
+    emit StateChanged();
+}
+
+void CCorvaneDoc::SelectZone(int index) {
+    if (busy_ || !project_.HasZone(index) || index == project_.currentZone) {
+        return;
+    }
+    project_.currentZone = index;
+    updateFromView = 1;
+    updateKind = kZoneSelected;
+    UpdateAllViewsAndToolbar();
+    updateFromView = 0;
+    updateKind = kNothingPending;
+}
+
+void CCorvaneDoc::SelectPoint(int index) {
+    corvane::ZoneRecord* zone = CurrentZone();
+    if (!zone) {
+        return;
+    }
+    zone->currentPoint = (index >= 0 && index < zone->PointCount()) ? index : -1;
+    emit StateChanged();
+}
+
+bool CCorvaneDoc::CanEditOrDeletePoint() const {
+    const corvane::ZoneRecord* zone = project_.ResolveZone(-1);
+    return zone && corvane::CanEditOrDeletePoint(*zone);
+}
+
+// ---- file commands ----
+
+bool CCorvaneDoc::OpenDocumentFile(const QString& path) {
+    if (busy_ || !SaveModified()) {
+        return false;
+    }
+    corvane::Project loaded;
+    std::string error;
+    const corvane::LoadStatus status =
+        corvane::LoadProjectFile(QFile::encodeName(path).toStdString(), loaded, &error);
+    switch (status) {
+        case corvane::LoadStatus::NotProjectFile:
+            // Not one of ours: the open project stays as it was.
+            return false;
+        case corvane::LoadStatus::OpenFailed:
+            prompts_.Message(QStringLiteral("文件打开失败!") + QLatin1Char('\n') + FromUtf8(error),
+                             CorvanePrompts::Icon::Warning);
+            emit RecentFileFailed(path);
+            return false;
+        case corvane::LoadStatus::ReadError:
+            // The zones read before the fault stay for the user to look at, but
+            // the damaged file's name is not taken, so that a later save cannot
+            // replace the file with the incomplete project without being asked.
+            ReplaceProject(std::move(loaded));
+            project_.currentZone = -1;
+            project_.CountTickedZones();
+            path_.clear();
+            modified_ = false;
+            updateFromView = 0;
+            updateKind = kDataChanged;
+            UpdateAllViewsAndToolbar();
+            prompts_.Message(QString::fromUtf8(corvane::kReadErrorText),
+                             CorvanePrompts::Icon::Warning);
+            return false;
+        case corvane::LoadStatus::Ok:
+            break;
+    }
+    ReplaceProject(std::move(loaded));
+    path_ = QFileInfo(path).absoluteFilePath();
+    modified_ = false;
+    updateFromView = 0;
+    updateKind = kDataChanged;
+    UpdateAllViewsAndToolbar();
+    emit RecentFileUsed(path_);
+    return true;
+}
+
+void CCorvaneDoc::OnFileOpen() {
+    if (busy_) {
+        return;
+    }
+    const QString path = prompts_.OpenFileName(QStringLiteral("打开"), kProjectFilter);
+    if (!path.isEmpty()) {
+        OpenDocumentFile(path);
+    }
+}
+
+void CCorvaneDoc::OnFileNew() {
+    if (busy_ || !SaveModified()) {
+        return;
+    }
+    // A new project starts empty; keeping the old zones under an untitled
+    // name would invite saving them by mistake.
+    ReplaceProject(corvane::Project{});
+    path_.clear();
+    modified_ = false;
+    updateFromView = 0;
+    updateKind = kDataChanged;
+    UpdateAllViewsAndToolbar();
+}
+
+bool CCorvaneDoc::DoSave(const QString& path) {
+    RequestCommitTicks();
+    const corvane::SaveResult result =
+        corvane::SaveProjectFile(QFile::encodeName(path).toStdString(), project_);
+    if (!result.ok) {
+        prompts_.Message(
+            QStringLiteral("文件保存失败!") + QLatin1Char('\n') + FromUtf8(result.error),
+            CorvanePrompts::Icon::Warning);
+        return false;
+    }
+    path_ = QFileInfo(path).absoluteFilePath();
+    modified_ = false;
+    emit StateChanged();
+    emit RecentFileUsed(path_);
+    return true;
+}
+
+bool CCorvaneDoc::OnFileSave() {
+    if (!CanStore()) {
+        return false;
+    }
+    if (path_.isEmpty()) {
+        return OnFileSaveAs();
+    }
+    return DoSave(path_);
+}
+
+bool CCorvaneDoc::OnFileSaveAs() {
+    if (!CanStore()) {
+        return false;
+    }
+    const QString suggested = path_.isEmpty() ? kUntitled + QStringLiteral(".xsy") : path_;
+    const QString path = prompts_.SaveFileName(QStringLiteral("另存为"), suggested, kProjectFilter,
+                                               QStringLiteral("xsy"), true);
+    if (path.isEmpty()) {
+        return false;
+    }
+    return DoSave(path);
+}
+
+void CCorvaneDoc::OnSelectSave() {
+    if (!CanStore()) {
+        return;
+    }
+    RequestCommitTicks();
+    project_.CountTickedZones();
+    if (project_.tickedZoneCount <= 0) {
+        prompts_.Message(QString::fromUtf8(corvane::kSelectZonesText),
+                         CorvanePrompts::Icon::Information);
+        return;
+    }
+    const QString path = prompts_.SaveFileName(
+        QStringLiteral("另存为"), QStringLiteral("锈蚀文件.xsy"),
+        QStringLiteral("锈蚀文件(*.xsy);;所有文件 (*.*)"), QStringLiteral("xsy"), true);
+    if (path.isEmpty()) {
+        return;
+    }
+    const corvane::SaveResult result =
+        corvane::SaveTickedZonesFile(QFile::encodeName(path).toStdString(), project_);
+    if (!result.ok) {
+        prompts_.Message(QString::fromUtf8(corvane::kFileOpenFailedText) + QLatin1Char('\n') +
+                             FromUtf8(result.error),
+                         CorvanePrompts::Icon::Warning);
+    }
+}
+
+bool CCorvaneDoc::SaveModified() {
+    if (!modified_) {
+        return true;
+    }
+    const QString question = QStringLiteral("是否保存对“%1”的更改？").arg(Title());
+    switch (prompts_.Ask(question, CorvanePrompts::Buttons::YesNoCancel)) {
+        case CorvanePrompts::Answer::Yes:
+            // A project that cannot be stored (no zones, busy) has nothing to keep.
+            return !CanStore() || OnFileSave();
+        case CorvanePrompts::Answer::No:
+            return true;
+        case CorvanePrompts::Answer::Cancel:
+            break;
+    }
+    return false;
+}
+
+bool CCorvaneDoc::CanCloseFrame() {
+    if (busy_) {
+        const QString question =
+            QStringLiteral("计算尚未完成，强行退出可能导致程序异常，是否强行退出本程序？");
+        if (prompts_.Ask(question, CorvanePrompts::Buttons::YesNoCancel) !=
+            CorvanePrompts::Answer::Yes) {
+            return false;
+        }
+        return true;
+    }
+    return SaveModified();
+}
+
+// ---- editing commands ----
+
+void CCorvaneDoc::EndZoneEdit() {
+    updateFromView = 0;
+    updateKind = kDataChanged;
+    UpdateAllViewsAndToolbar();
+    SetModifiedFlag();
+}
+
+void CCorvaneDoc::OnMemberInfo() {
+    if (busy_ || !HasZones()) {
+        return;
+    }
+    corvane::MemberInfo member = project_.header.member;
+    if (!prompts_.RunMemberDialog(member)) {
+        return;
+    }
+    project_.header.member = member;
+    emit MemberBoxesRefresh();
+    SetModifiedFlag();
+}
+
+void CCorvaneDoc::OnAddPoint() {
+    if (busy_ || !CanAddPoint()) {
+        return;
+    }
+    const int zoneIndex = project_.currentZone;
+    PointDialogData data;
+    data.spacingX = project_.zones[static_cast<std::size_t>(zoneIndex)].spacingX;
+    data.spacingY = project_.zones[static_cast<std::size_t>(zoneIndex)].spacingY;
+    data.positionEditable = true;
+    for (;;) {
+        if (!prompts_.RunPointDialog(data) || !project_.HasZone(zoneIndex)) {
+            return;
+        }
+        corvane::ZoneRecord& zone = project_.zones[static_cast<std::size_t>(zoneIndex)];
+        if (corvane::FindPointAt(zone, data.x, data.y) < 0) {
+            corvane::AppendPoint(zone, {data.x, data.y, data.potential});
+            break;
+        }
+        const CorvanePrompts::Answer answer =
+            prompts_.Ask(QStringLiteral("新建测点与已有测点位置相同，是否覆盖已有测点？"),
+                         CorvanePrompts::Buttons::YesNoCancel);
+        if (answer == CorvanePrompts::Answer::Cancel) {
+            return;
+        }
+        if (answer == CorvanePrompts::Answer::Yes) {
+            corvane::OverwritePointsAt(zone, data.x, data.y, data.potential);
+            break;
+        }
+        // No: the dialog opens again with the values just entered.
+    }
+    EndZoneEdit();
+}
+
+void CCorvaneDoc::OnEditPoint() {
+    if (busy_ || !CanEditOrDeletePoint()) {
+        return;
+    }
+    corvane::ZoneRecord* zone = CurrentZone();
+    const corvane::PointRecord& point = zone->points[static_cast<std::size_t>(zone->currentPoint)];
+    PointDialogData data;
+    data.potential = point.potential;
+    data.x = point.x;
+    data.y = point.y;
+    data.spacingX = zone->spacingX;
+    data.spacingY = zone->spacingY;
+    data.positionEditable = false;
+    if (!prompts_.RunPointDialog(data)) {
+        return;
+    }
+    zone = CurrentZone();
+    if (zone && corvane::SetCurrentPointPotential(*zone, data.potential)) {
+        EndZoneEdit();
+    }
+}
+
+void CCorvaneDoc::OnDeletePoint() {
+    if (busy_ || !CanEditOrDeletePoint()) {
+        return;
+    }
+    if (prompts_.Ask(QStringLiteral("是否删除当前数据?"), CorvanePrompts::Buttons::YesNoCancel) !=
+        CorvanePrompts::Answer::Yes) {
+        return;
+    }
+    corvane::ZoneRecord* zone = CurrentZone();
+    if (zone && corvane::DeleteCurrentPoint(*zone)) {
+        EndZoneEdit();
+    }
+}
+
+void CCorvaneDoc::SetMemberBoxText(int which, const QString& text) {
+    if (HasZones() && !busy_) {
+        corvane::FixedText<32>& field =
+            which == 0 ? project_.header.member.memberName : project_.header.member.memberDesc;
+        if (corvane::SetMemberText(field, text.toStdString())) {
+            SetModifiedFlag();
+        }
+    }
+    // The box shows what the document holds: the cut text, or the old text
+    // when the edit was refused.
+    emit MemberBoxesRefresh();
+}
+
+void CCorvaneDoc::ApplyZoneParameters(const corvane::ZoneParameters& values, bool fromTestTypeBox) {
+    corvane::ZoneRecord* zone = CurrentZone();
+    if (busy_ || !zone) {
+        return;
+    }
+    if (!corvane::ApplyZoneParameters(*zone, values, fromTestTypeBox)) {
+        return;
+    }
+    SetModifiedFlag();
+    updateFromView = 0;
+    updateKind = kDataChanged;
+    UpdateAllViewsAndToolbar();
+}
+
+void CCorvaneDoc::CommitTicks(const std::vector<bool>& ticks) {
+    if (!HasZones()) {
+        return;
+    }
+    const std::size_t n = std::min(ticks.size(), project_.zones.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int value = ticks[i] ? 1 : 0;
+        if ((project_.zones[i].ticked != 0) != (value != 0)) {
+            project_.zones[i].ticked = value;
+            SetModifiedFlag();
+        }
+    }
+    project_.CountTickedZones();
+}
+
+// ---- save bitmap ----
+
+void CCorvaneDoc::OnSaveBitmap() {
+    if (!CanStore()) {
+        return;
+    }
+    QImage image;
+    if (captureRect.width() > 0 && captureRect.height() > 0 && grabber_) {
+        image = grabber_(captureRect);
+    }
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+        prompts_.Message(QStringLiteral("当前没有可保存的图表。"),
+                         CorvanePrompts::Icon::Information);
+        return;
+    }
+    image = image.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) {
+        prompts_.Message(QString::fromUtf8(corvane::kNoMemoryText), CorvanePrompts::Icon::Warning);
+        return;
+    }
+    QString path;
+    for (;;) {
+        path = prompts_.SaveFileName(QStringLiteral("另存为"), QStringLiteral("位图文件"),
+                                     QStringLiteral("位图文件(*.bmp);;所有文件 (*.*)"),
+                                     QStringLiteral("bmp"), false);
+        if (path.isEmpty()) {
+            return;
+        }
+        if (!QFileInfo::exists(path)) {
+            break;
+        }
+        const QString question = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
+                                 QStringLiteral(" 已存在。要替换它吗？");
+        if (prompts_.Ask(question, CorvanePrompts::Buttons::YesNo) == CorvanePrompts::Answer::Yes) {
+            break;
+        }
+    }
+    corvane::BmpSource source;
+    source.width = image.width();
+    source.height = image.height();
+    source.bitCount = 32;
+    source.stride = static_cast<std::size_t>(image.bytesPerLine());
+    source.pixels = std::span<const std::uint8_t>(image.constBits(),
+                                                  static_cast<std::size_t>(image.sizeInBytes()));
+    const corvane::BmpWriteResult result =
+        corvane::WriteBmpFile(QFile::encodeName(path).toStdString(), source);
+    if (result.status == corvane::BmpStatus::NoMemory) {
+        prompts_.Message(QString::fromUtf8(corvane::kNoMemoryText), CorvanePrompts::Icon::Warning);
+    } else if (result.status == corvane::BmpStatus::CreateFailed) {
+        prompts_.Message(QString::fromUtf8(corvane::kFileOpenFailedText) + QLatin1Char('\n') +
+                             FromUtf8(result.error),
+                         CorvanePrompts::Icon::Warning);
+    }
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "document/CorvanePrompts.h"
+#include "document/Project.h"
+#include "document/ZoneEditing.h"
+
+// The open project and everything the views share about it. It owns the
+// core project for its whole life, runs the file and editing commands, and
+// announces every change through UpdateAllViewsAndToolbar. It includes no
+// widget: the user is reached through CorvanePrompts.
+class CCorvaneDoc : public QObject {
+    Q_OBJECT
+public:
+    // Why the views are being updated.
+    enum UpdateKind { kNothingPending = 0, kDataChanged = 1, kZoneSelected = 2 };
+
+    explicit CCorvaneDoc(CorvanePrompts& prompts, QObject* parent = nullptr);
+
+    corvane::Project& project() { return project_; }
+    const corvane::Project& project() const { return project_; }
+    CorvanePrompts& prompts() { return prompts_; }
+    // Puts a whole new set of zones in place (open, new, an import). The
+    // caller then sets the update flags and updates the views.
+    void ReplaceProject(corvane::Project&& project);
+    // Changes with every ReplaceProject: the zone list keeps its unsaved
+    // ticks across refreshes only while this stays the same.
+    int projectSerial() const { return projectSerial_; }
+    int ZoneCount() const { return project_.ZoneCount(); }
+    int currentZone() const { return project_.currentZone; }
+    corvane::ZoneRecord* CurrentZone() { return project_.ResolveZone(-1); }
+
+    bool busy() const { return busy_; }
+    void SetBusy(bool busy);
+    int updateKind = kNothingPending;
+    int updateFromView = 0;
+
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true);
+    QString PathName() const { return path_; }
+    // The file name, or "锈蚀数据" for an untitled project.
+    QString Title() const;
+
+    // Rectangle of the chart on display, in the main window's coordinates;
+    // the chart views keep it current and save-bitmap copies it.
+    QRect captureRect;
+    void SetScreenGrabber(std::function<QImage(const QRect&)> grabber) {
+        grabber_ = std::move(grabber);
+    }
+
+    // Recomputes the current zone's statistics, updates every view (except
+    // `sender`) and the tool bar's member boxes.
+    void UpdateAllViewsAndToolbar(QObject* sender = nullptr, int hint = 0);
+    // The zone list and the charts pick the current zone through this.
+    void SelectZone(int index);
+    // The data chart picks the current zone's selected point through this.
+    void SelectPoint(int index);
+
+    // Enable rules of the commands.
+    bool HasZones() const { return !project_.zones.empty(); }
+    bool CanStore() const { return HasZones() && !busy_; }
+    bool CanAddPoint() const { return project_.HasZone(project_.currentZone); }
+    bool CanEditOrDeletePoint() const;
+
+    // File commands. Each does nothing while busy.
+    bool OpenDocumentFile(const QString& path);
+    void OnFileOpen();
+    void OnFileNew();
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    void OnSelectSave();
+    // The save-changes question; false when the user cancelled or the save failed.
+    bool SaveModified();
+    // Closing the main window: while busy asks whether to quit anyway, then
+    // the save-changes question.
+    bool CanCloseFrame();
+
+    // Editing commands.
+    void OnMemberInfo();
+    void OnAddPoint();
+    void OnEditPoint();
+    void OnDeletePoint();
+    void OnSaveBitmap();
+
+    // A tool bar member box lost the focus: 0 = name, 1 = description.
+    void SetMemberBoxText(int which, const QString& text);
+    // The zone-parameters panel's apply; `fromTestTypeBox` when the test-type
+    // box changed its selection.
+    void ApplyZoneParameters(const corvane::ZoneParameters& values, bool fromTestTypeBox);
+    // Printing and the reports call this first, as the saves do.
+    void RequestCommitTicks() { emit CommitTicksRequested(); }
+    // The zone list's tick boxes, one per zone in order.
+    void CommitTicks(const std::vector<bool>& ticks);
+
+    // Progress 0..100 of a long computation; callable from any thread.
+    void ReportProgress(int percent) { emit ProgressChanged(percent); }
+
+signals:
+    void ViewsUpdated(QObject* sender, int hint);
+    void MemberBoxesRefresh();
+    // Asks the zone list to copy its tick boxes in (before saves, reports, printing).
+    void CommitTicksRequested();
+    // Something an enable rule or the title depends on may have changed.
+    void StateChanged();
+    void ProgressChanged(int percent);
+    void RecentFileUsed(const QString& path);
+    void RecentFileFailed(const QString& path);
+
+private:
+    bool DoSave(const QString& path);
+    void EndZoneEdit();
+
+    CorvanePrompts& prompts_;
+    corvane::Project project_;
+    int projectSerial_ = 0;
+    bool busy_ = false;
+    bool modified_ = false;
+    QString path_;
+    std::function<QImage(const QRect&)> grabber_;
+};

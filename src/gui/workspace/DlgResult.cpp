@@ -1,0 +1,78 @@
+#include "workspace/DlgResult.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "assessment/ResultPanelTexts.h"
+#include "document/CCorvaneDoc.h"
+
+namespace {
+
+QLabel* Cell(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFrameShape(QFrame::Box);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+}  // namespace
+
+DlgResult::DlgResult(CCorvaneDoc& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
+    total_ = new QLabel(this);
+    mean_ = new QLabel(this);
+    range_ = new QLabel(this);
+    auto* info = new QGridLayout;
+    info->addWidget(new QLabel(QStringLiteral("测点总数N="), this), 0, 0);
+    info->addWidget(total_, 0, 1);
+    info->addWidget(new QLabel(QStringLiteral("平均电位值V="), this), 1, 0);
+    info->addWidget(mean_, 1, 1);
+    info->addWidget(new QLabel(QStringLiteral("电位值范围"), this), 2, 0);
+    info->addWidget(range_, 2, 1);
+    info->setColumnStretch(1, 1);
+
+    // The table's columns keep a quarter of the width each, whatever their texts.
+    auto* table = new QGridLayout;
+    table->setSpacing(0);
+    const QString headers[4] = {QStringLiteral("电位水平(mV)"), QStringLiteral("测点数n"),
+                                QStringLiteral("比例n/N"), QStringLiteral("锈蚀概率")};
+    for (int c = 0; c < 4; ++c) {
+        table->addWidget(Cell(headers[c], this), 0, c);
+        table->setColumnStretch(c, 1);
+    }
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            cells_[r][c] = Cell(QString(), this);
+            table->addWidget(cells_[r][c], 1 + r, c);
+        }
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(info);
+    layout->addLayout(table);
+    layout->addStretch(1);
+}
+
+void DlgResult::UpdateFromDocument() {
+    const corvane::ZoneRecord* zone = doc_.project().ResolveZone(-1);
+    if (!zone) {
+        return;
+    }
+    const corvane::ResultPanelTexts t = corvane::MakeResultPanelTexts(*zone);
+    total_->setText(Q(t.pointTotal));
+    mean_->setText(Q(t.mean));
+    range_->setText(Q(t.range));
+    for (int r = 0; r < 3; ++r) {
+        const corvane::ResultRow& row = t.rows[static_cast<std::size_t>(r)];
+        cells_[r][0]->setText(Q(row.level));
+        cells_[r][1]->setText(Q(row.count));
+        cells_[r][2]->setText(Q(row.ratio));
+        cells_[r][3]->setText(Q(row.probability));
+    }
+}

@@ -1,0 +1,150 @@
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "GuiTestSupport.h"
+#include "app/CommandIds.h"
+#include "charts/CCorvaneView.h"
+#include "charts/CPropertyViewPage.h"
+#include "platform/FileUtil.h"
+
+namespace guitest {
+namespace {
+
+using Answer = CorvanePrompts::Answer;
+
+std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+           (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+TEST_F(ShellTest, SaveBitmapWritesTheChartAreaAndAsksBeforeReplacing) {
+    OpenSample();
+    const QString target = dir.filePath(QStringLiteral("chart.bmp"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    const QString fresh = dir.filePath(QStringLiteral("fresh.bmp"));
+    // The existing file: No returns to the file dialog; then a new name.
+    prompts.fileNames = {target, fresh};
+    prompts.answers = {Answer::No};
+    ASSERT_TRUE(frame()->ExecuteCommand(cmd::kSaveBitmap));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0],
+              QFileInfo(target).absoluteFilePath() + QStringLiteral(" 已存在。要替换它吗？"));
+    EXPECT_EQ(QFileInfo(target).size(), 3);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(corvane::ReadWholeFile(QFile::encodeName(fresh).toStdString(), bytes));
+    const QRect rect = doc()->captureRect;
+    ASSERT_GT(rect.width(), 0);
+    ASSERT_GT(rect.height(), 0);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(Get32(bytes, 18), static_cast<std::uint32_t>(rect.width()));
+    EXPECT_EQ(Get32(bytes, 22), static_cast<std::uint32_t>(rect.height()));
+    EXPECT_EQ(bytes.size(), 54u + 4u * rect.width() * rect.height());
+    // The rectangle is the active chart page.
+    CPropertyViewPage* page = frame()->chartView()->GetActivePage();
+    EXPECT_EQ(rect.size(), page->size());
+
+    // Yes replaces.
+    prompts.fileNames = {target};
+    prompts.answers = {Answer::Yes};
+    ASSERT_TRUE(frame()->ExecuteCommand(cmd::kSaveBitmap));
+    EXPECT_EQ(QFileInfo(target).size(), QFileInfo(fresh).size());
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ShellTest, SaveBitmapWithoutAChartWritesNothingAndSaysSo) {
+    OpenSample();
+    frame()->chartView()->BuildTabSet({false, false, false, false, false, false});
+    ASSERT_TRUE(frame()->ExecuteCommand(cmd::kSaveBitmap));
+    EXPECT_TRUE(prompts.fileCaptions.empty());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+}
+
+TEST(DesktopTest, FaceNamesMapToInstalledChineseFamilies) {
+    App();
+    struct Case {
+        const char* face;
+        std::vector<QString> acceptable;
+    };
+    const Case cases[] = {
+        {"宋体", {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")}},
+        {"黑体", {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei")}},
+        {"隶书", {QStringLiteral("AR PL UKai CN")}},
+    };
+    for (const Case& c : cases) {
+        const QString face = QString::fromUtf8(c.face);
+        if (QFontDatabase::hasFamily(face)) {
+            continue;  // a real face of that name wins
+        }
+        const QString family = QFontInfo(QFont(face)).family();
+        const bool mapped =
+            std::find(c.acceptable.begin(), c.acceptable.end(), family) != c.acceptable.end();
+        EXPECT_TRUE(mapped) << c.face << " -> " << family.toStdString();
+    }
+    // Chinese text is drawn with real glyphs.
+    const QFontMetrics metrics(QFont(QStringLiteral("宋体")));
+    EXPECT_TRUE(metrics.inFont(QChar(0x6D4B)));  // 测
+}
+
+TEST(DesktopTest, InstallPutsTheDesktopEntryAndMimeTypeInPlace) {
+    App();
+    QTemporaryDir prefix;
+    QProcess install;
+    install.start(QStringLiteral("cmake"),
+                  {QStringLiteral("--install"), QStringLiteral(CORVANE_BINARY_DIR),
+                   QStringLiteral("--prefix"), prefix.path()});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    const QString share = prefix.filePath(QStringLiteral("share"));
+    const QString desktop = share + QStringLiteral("/applications/corvane.desktop");
+    ASSERT_TRUE(QFileInfo::exists(desktop));
+    EXPECT_TRUE(
+        QFileInfo::exists(share + QStringLiteral("/icons/hicolor/scalable/apps/corvane.svg")));
+    EXPECT_TRUE(QFileInfo::exists(prefix.filePath(QStringLiteral("bin/corvane"))));
+
+    const QString validate =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (!validate.isEmpty()) {
+        QProcess check;
+        check.start(validate, {desktop});
+        ASSERT_TRUE(check.waitForFinished(30000));
+        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+    }
+    const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    if (updater.isEmpty()) {
+        GTEST_SKIP() << "update-mime-database is not installed";
+    }
+    QProcess update;
+    update.start(updater, {share + QStringLiteral("/mime")});
+    ASSERT_TRUE(update.waitForFinished(60000));
+    ASSERT_EQ(update.exitCode(), 0);
+    QFile globs(share + QStringLiteral("/mime/globs2"));
+    ASSERT_TRUE(globs.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(globs.readAll().contains("application/x-corvane-project:*.xsy"));
+    QFile magic(share + QStringLiteral("/mime/magic"));
+    ASSERT_TRUE(magic.open(QIODevice::ReadOnly));
+    const QByteArray magicBytes = magic.readAll();
+    EXPECT_TRUE(magicBytes.contains("application/x-corvane-project"));
+    EXPECT_TRUE(magicBytes.contains("HVRL.XS."));
+}
+
+// The README's picture of the main window with the sample project; written
+// to the build folder on every run (docs/main-window.png is a copy of it).
+TEST_F(ShellTest, ScreenshotOfTheMainWindow) {
+    frame()->resize(1280, 800);
+    OpenSample();
+    QTest::qWait(50);
+    const QImage shot = frame()->grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(1280, 800));
+    EXPECT_TRUE(shot.save(QStringLiteral(CORVANE_BINARY_DIR "/main-window.png")));
+}
+
+}  // namespace
+}  // namespace guitest
