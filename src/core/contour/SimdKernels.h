@@ -1,0 +1,24 @@
+#pragma once
+
+namespace corvane::simd {
+
+// Width of the column panels of the blocked LU decomposition.
+inline constexpr int kPanelWidth = 16;
+
+// out[c] -= sum over k < count of lrow[k] * panel[k * kPanelWidth + c], for
+// every c < kPanelWidth.
+void PanelUpdate(const double* lrow, const double* panel, int count, double* out);
+
+// Inverse-distance weighting (power 4) at (x, y) over the candidates
+// (sx, sy, sz), `count` a multiple of 4 (padding far away). A candidate at
+// squared distance <= r2 counts; a candidate at distance 0 returns the first
+// such candidate's z.
+double IdwPower4(double x, double y, const double* sx, const double* sy, const double* sz,
+                 int count, double r2);
+
+// sum over k < count of w[k] * sqrt((x - sx[k])^2 + (y - sy[k])^2), `count` a
+// multiple of 4 (padding with w = 0).
+double WeightedDistanceSum(double x, double y, const double* sx, const double* sy, const double* w,
+                           int count);
+
+}  // namespace corvane::simd
