@@ -4,6 +4,7 @@
 
 #include "contour/EdgeCrossing.h"
 #include "contour/ParallelFor.h"
+#include "contour/SimdKernels.h"
 
 namespace corvane {
 
@@ -42,27 +43,23 @@ void CContourTracer::ComputeEdgeCrossings() {
     const int threads =
         nodes < 65536 ? 1 : std::min(threads_ > 0 ? threads_ : DefaultThreadCount(), rows);
     threadStarts_.resize(static_cast<std::size_t>(threads));
+    threadCols_.resize(static_cast<std::size_t>(threads));
     RunOnThreads(threads, [&](int t) {
         const int begin = static_cast<int>(static_cast<long long>(rows) * t / threads);
         const int end = static_cast<int>(static_cast<long long>(rows) * (t + 1) / threads);
         std::vector<std::int64_t>& starts = threadStarts_[static_cast<std::size_t>(t)];
+        std::vector<int>& cols1 = threadCols_[static_cast<std::size_t>(t)];
         starts.clear();
         for (int i = begin; i < end; ++i) {
             const float* h = values_[i];
-            float* xs = xSide_[i];
-            for (int j = 0; j < cols - 1; ++j) {
-                xs[j] = EdgeCrossing(h[j], h[j + 1], v);
-            }
+            simd::EdgeCrossingRow(h, h + 1, v, xSide_[i], cols - 1, nullptr);
             if (i == rows - 1) {
                 continue;
             }
-            const float* h1 = values_[i + 1];
-            float* ys = ySide_[i];
-            for (int j = 0; j < cols; ++j) {
-                ys[j] = EdgeCrossing(h[j], h1[j], v);
-            }
-            for (int j = 1; j < cols - 1; ++j) {
-                if (EdgeHasCrossing(ys[j])) {
+            cols1.clear();
+            simd::EdgeCrossingRow(h, values_[i + 1], v, ySide_[i], cols, &cols1);
+            for (const int j : cols1) {
+                if (j >= 1 && j <= cols - 2) {
                     starts.push_back(static_cast<std::int64_t>(j) * rows + i);
                 }
             }

@@ -74,6 +74,7 @@ private:
     // ordered as the closed-line scan visits them (column, then row).
     std::vector<std::int64_t> closedStarts_;
     std::vector<std::vector<std::int64_t>> threadStarts_;
+    std::vector<std::vector<int>> threadCols_;
 };
 
 }  // namespace corvane

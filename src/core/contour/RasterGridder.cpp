@@ -126,9 +126,9 @@ void IdwRaster(const std::vector<SamplePoint>& samples, int width, int height, i
     RunOnThreads(threads, [&](int) {
         IdwScratch s;
         s.marks.assign(n / 64 + 1, 0);
-        s.cx.resize(n + 4);
-        s.cy.resize(n + 4);
-        s.cz.resize(n + 4);
+        s.cx.resize(n + 8);
+        s.cy.resize(n + 8);
+        s.cz.resize(n + 8);
         for (;;) {
             const int band = nextBand.fetch_add(1, std::memory_order_relaxed);
             if (band >= bands || progress.WasCancelled()) {
@@ -175,7 +175,7 @@ void IdwRaster(const std::vector<SamplePoint>& samples, int width, int height, i
                         ++count;
                     }
                 }
-                while (count % 4 != 0) {
+                while (count % 8 != 0) {
                     s.cx[static_cast<std::size_t>(count)] = kFarAway;
                     s.cy[static_cast<std::size_t>(count)] = kFarAway;
                     s.cz[static_cast<std::size_t>(count)] = 0.0;

@@ -1,5 +1,8 @@
 #include "contour/SimdKernels.h"
 
+#include "contour/EdgeCrossing.h"
+
+#include <atomic>
 #include <cmath>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -9,6 +12,8 @@
 
 namespace corvane::simd {
 namespace {
+
+std::atomic<int> gLimit{static_cast<int>(Isa::Best)};
 
 void PanelUpdateScalar(const double* lrow, const double* panel, int count, double* out) {
     double acc[kPanelWidth] = {};
@@ -69,7 +74,64 @@ double WeightedDistanceSumScalar(double x, double y, const double* sx, const dou
     return sum;
 }
 
+// Both nodes strictly on one side and more than 1e-15 away from the level:
+// the product of the two differences is then a positive float for certain.
+constexpr float kClearlyApart = 1e-15f;
+
+inline void ExactEdge(const float* a, const float* b, float level, float* out, int j,
+                      std::vector<int>* crossings) {
+    out[j] = EdgeCrossing(a[j], b[j], level);
+    if (crossings != nullptr && EdgeHasCrossing(out[j])) {
+        crossings->push_back(j);
+    }
+}
+
+void EdgeCrossingRowScalar(const float* a, const float* b, float level, float* out, int from,
+                           int count, std::vector<int>* crossings) {
+    for (int j = from; j < count; ++j) {
+        const bool same = (a[j] > level) == (b[j] > level);
+        if (same && std::fabs(a[j] - level) > kClearlyApart &&
+            std::fabs(b[j] - level) > kClearlyApart) {
+            out[j] = kNoCrossing;
+        } else {
+            ExactEdge(a, b, level, out, j, crossings);
+        }
+    }
+}
+
 #ifdef CORVANE_HAVE_X86_DISPATCH
+
+__attribute__((target("avx2,fma"))) void EdgeCrossingRowAvx2(const float* a, const float* b,
+                                                             float level, float* out, int count,
+                                                             std::vector<int>* crossings) {
+    const __m256 v = _mm256_set1_ps(level);
+    const __m256 apart = _mm256_set1_ps(kClearlyApart);
+    const __m256 none = _mm256_set1_ps(kNoCrossing);
+    const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    int j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const __m256 va = _mm256_loadu_ps(a + j);
+        const __m256 vb = _mm256_loadu_ps(b + j);
+        const __m256 ga = _mm256_cmp_ps(va, v, _CMP_GT_OQ);
+        const __m256 gb = _mm256_cmp_ps(vb, v, _CMP_GT_OQ);
+        const __m256 same =
+            _mm256_xor_ps(_mm256_xor_ps(ga, gb), _mm256_castsi256_ps(_mm256_set1_epi32(-1)));
+        const __m256 fa =
+            _mm256_cmp_ps(_mm256_and_ps(_mm256_sub_ps(va, v), absMask), apart, _CMP_GT_OQ);
+        const __m256 fb =
+            _mm256_cmp_ps(_mm256_and_ps(_mm256_sub_ps(vb, v), absMask), apart, _CMP_GT_OQ);
+        const int fast = _mm256_movemask_ps(_mm256_and_ps(same, _mm256_and_ps(fa, fb)));
+        _mm256_storeu_ps(out + j, none);
+        if (fast != 0xFF) {
+            for (int l = 0; l < 8; ++l) {
+                if ((fast & (1 << l)) == 0) {
+                    ExactEdge(a, b, level, out, j + l, crossings);
+                }
+            }
+        }
+    }
+    EdgeCrossingRowScalar(a, b, level, out, j, count, crossings);
+}
 
 __attribute__((target("avx2,fma"))) void PanelUpdateAvx2(const double* lrow, const double* panel,
                                                          int count, double* out) {
@@ -175,14 +237,75 @@ __attribute__((target("avx2,fma"))) double WeightedDistanceSumAvx2(double x, dou
     return HorizontalSum(_mm256_add_pd(acc0, acc1));
 }
 
+// Eight candidates at a time; the weight 1 / s^2 from the 14-bit reciprocal
+// estimate refined by two Newton steps (to full double precision, about
+// 1e-15 relative), which is far cheaper than a division.
+__attribute__((target("avx512f"))) double IdwAvx512(double x, double y, const double* sx,
+                                                    const double* sy, const double* sz, int count,
+                                                    double r2) {
+    const __m512d vx = _mm512_set1_pd(x);
+    const __m512d vy = _mm512_set1_pd(y);
+    const __m512d vr2 = _mm512_set1_pd(r2);
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d one = _mm512_set1_pd(1.0);
+    __m512d wsum = zero, wz = zero;
+    __mmask8 hit = 0;
+    for (int k = 0; k < count; k += 8) {
+        const __m512d dx = _mm512_sub_pd(vx, _mm512_loadu_pd(sx + k));
+        const __m512d dy = _mm512_sub_pd(vy, _mm512_loadu_pd(sy + k));
+        const __m512d s = _mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy));
+        const __mmask8 in = _mm512_cmp_pd_mask(s, vr2, _CMP_LE_OQ);
+        hit |= _mm512_cmp_pd_mask(s, zero, _CMP_EQ_OQ);
+        const __m512d a = _mm512_mul_pd(s, s);
+        __m512d r = _mm512_maskz_rcp14_pd(0xFF, a);
+        r = _mm512_fmadd_pd(r, _mm512_fnmadd_pd(a, r, one), r);
+        r = _mm512_fmadd_pd(r, _mm512_fnmadd_pd(a, r, one), r);
+        wsum = _mm512_mask_add_pd(wsum, in, wsum, r);
+        wz = _mm512_mask3_fmadd_pd(r, _mm512_loadu_pd(sz + k), wz, in);
+    }
+    if (hit != 0) {
+        return FirstHit(x, y, sx, sy, sz, count);
+    }
+    double lanes[2][8];
+    _mm512_storeu_pd(lanes[0], wsum);
+    _mm512_storeu_pd(lanes[1], wz);
+    double ws = 0.0;
+    double wzs = 0.0;
+    for (int l = 0; l < 8; ++l) {
+        ws += lanes[0][l];
+        wzs += lanes[1][l];
+    }
+    return ws == 0.0 ? 0.0 : wzs / ws;
+}
+
+bool UseAvx512() {
+    static const bool yes = __builtin_cpu_supports("avx512f");
+    return yes && gLimit.load(std::memory_order_relaxed) >= static_cast<int>(Isa::Best);
+}
+
 bool UseAvx2() {
     static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return yes;
+    return yes && gLimit.load(std::memory_order_relaxed) >= static_cast<int>(Isa::Avx2);
 }
 
 #endif
 
 }  // namespace
+
+void EdgeCrossingRow(const float* a, const float* b, float level, float* out, int count,
+                     std::vector<int>* crossings) {
+#ifdef CORVANE_HAVE_X86_DISPATCH
+    if (UseAvx2()) {
+        EdgeCrossingRowAvx2(a, b, level, out, count, crossings);
+        return;
+    }
+#endif
+    EdgeCrossingRowScalar(a, b, level, out, 0, count, crossings);
+}
+
+void LimitInstructionSet(Isa limit) {
+    gLimit.store(static_cast<int>(limit));
+}
 
 void PanelUpdate(const double* lrow, const double* panel, int count, double* out) {
 #ifdef CORVANE_HAVE_X86_DISPATCH
@@ -197,6 +320,9 @@ void PanelUpdate(const double* lrow, const double* panel, int count, double* out
 double IdwPower4(double x, double y, const double* sx, const double* sy, const double* sz,
                  int count, double r2) {
 #ifdef CORVANE_HAVE_X86_DISPATCH
+    if (UseAvx512()) {
+        return IdwAvx512(x, y, sx, sy, sz, count, r2);
+    }
     if (UseAvx2()) {
         return IdwAvx2(x, y, sx, sy, sz, count, r2);
     }

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <vector>
+
 namespace corvane::simd {
+
+// The widest instruction set the kernels may use; they pick the best the
+// processor has up to this limit. Tests lower it to check every path.
+enum class Isa { Scalar = 0, Avx2 = 1, Best = 2 };
+void LimitInstructionSet(Isa limit);
 
 // Width of the column panels of the blocked LU decomposition.
 inline constexpr int kPanelWidth = 16;
@@ -10,7 +17,7 @@ inline constexpr int kPanelWidth = 16;
 void PanelUpdate(const double* lrow, const double* panel, int count, double* out);
 
 // Inverse-distance weighting (power 4) at (x, y) over the candidates
-// (sx, sy, sz), `count` a multiple of 4 (padding far away). A candidate at
+// (sx, sy, sz), `count` a multiple of 8 (padding far away). A candidate at
 // squared distance <= r2 counts; a candidate at distance 0 returns the first
 // such candidate's z.
 double IdwPower4(double x, double y, const double* sx, const double* sy, const double* sz,
@@ -20,5 +27,12 @@ double IdwPower4(double x, double y, const double* sx, const double* sy, const d
 // multiple of 4 (padding with w = 0).
 double WeightedDistanceSum(double x, double y, const double* sx, const double* sy, const double* w,
                            int count);
+
+// out[j] = EdgeCrossing(a[j], b[j], level) for j < count; every j whose
+// entry has a crossing is appended to `crossings` when it is not null.
+// Edges with both nodes clearly on one side of the level are settled eight
+// at a time; the others take the exact rule.
+void EdgeCrossingRow(const float* a, const float* b, float level, float* out, int count,
+                     std::vector<int>* crossings);
 
 }  // namespace corvane::simd

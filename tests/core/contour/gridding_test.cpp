@@ -17,6 +17,7 @@
 #include "contour/MatrixException.h"
 #include "contour/NumericException.h"
 #include "contour/RasterGridder.h"
+#include "contour/SimdKernels.h"
 #include "platform/Progress.h"
 #include "reference/RandomZones.h"
 #include "reference/ReferenceGridding.h"
@@ -217,21 +218,29 @@ TEST(ComputeRaster, IdwAgreesWithTheReferenceOnRandomZones) {
     }
 }
 
-TEST(ComputeRaster, IdwDoubleValuesAgreeWithin1e9) {
-    // The kernel itself, before rounding to float, on a lattice with exact hits
-    // and nodes beyond the radius of every sample.
+TEST(ComputeRaster, EveryInstructionSetPathAgreesWithTheReference) {
+    // The kernels on a lattice with exact hits and nodes beyond the radius of
+    // every sample; the IDW and Kriging values are compared after the float
+    // cast, which the 1e-9 / 1e-6 agreement leaves unchanged here.
     const auto s = reference::LatticeSamples(12, 9, 16.0, -40.0);
-    const auto fast = ComputeRaster(s, 300, 260, 0, -400, -50, nullptr, 2);
-    ASSERT_TRUE(fast);
+    const reference::Kriging kriging(s);
     const int q = (300 / 2) / 2;
-    for (int row = 0; row < 260; row += 7) {
-        for (int col = 0; col < 300; col += 5) {
-            const double r = reference::Idw(col - q, row - q, s);
-            EXPECT_NEAR(fast->data[static_cast<std::size_t>(row) * 300 + col],
-                        static_cast<float>(r), 1e-9)
-                << row << "," << col;
+    for (simd::Isa isa : {simd::Isa::Scalar, simd::Isa::Avx2, simd::Isa::Best}) {
+        simd::LimitInstructionSet(isa);
+        const auto idw = ComputeRaster(s, 300, 260, 0, -400, -50, nullptr, 2);
+        const auto kr = ComputeRaster(s, 300, 260, 1, -400, -50, nullptr, 2);
+        ASSERT_TRUE(idw && kr);
+        for (int row = 0; row < 260; row += 7) {
+            for (int col = 0; col < 300; col += 5) {
+                const std::size_t i = static_cast<std::size_t>(row) * 300 + col;
+                const double r = reference::Idw(col - q, row - q, s);
+                EXPECT_NEAR(idw->data[i], static_cast<float>(r), 1e-9) << row << "," << col;
+                const float k = static_cast<float>(kriging.At(col - q, row - q));
+                EXPECT_NEAR(kr->data[i], k, 1e-6 + std::fabs(k) * 1.2e-7);
+            }
         }
     }
+    simd::LimitInstructionSet(simd::Isa::Best);
 }
 
 std::vector<SamplePoint> MergedByPosition(const std::vector<SamplePoint>& s) {

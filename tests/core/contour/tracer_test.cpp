@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "contour/CContourTracer.h"
+#include "contour/SimdKernels.h"
 #include "reference/ReferenceTracer.h"
 
 namespace corvane {
@@ -126,22 +127,41 @@ TEST(CContourTracer, AgreesBitForBitWithTheReferenceOnRandomGrids) {
     };
     const Case cases[] = {{1, 2, 2, 1},   {2, 3, 17, 1},    {3, 25, 4, 1},
                           {4, 40, 40, 1}, {5, 300, 260, 2}, {6, 257, 301, 3}};
-    for (const Case& c : cases) {
-        Grid g(RandomGrid(c.seed, c.rows, c.cols));
-        g.info.xmin = 8;
-        g.info.xmax = 8.0f + 16.0f * static_cast<float>(c.cols - 1);
-        g.info.ymin = 8;
-        g.info.ymax = 8.0f + 13.0f * static_cast<float>(c.rows - 1);
-        reference::Tracer ref(g.info, g.h);
-        for (float level : {-400.0f, -300.0f, -200.0f, -150.5f, -100.0f, 0.0f}) {
-            const LevelCurveList fast = g.Trace(level, c.threads);
-            const LevelCurveList want = ref.Trace(level);
-            ASSERT_EQ(fast.size(), want.size()) << c.seed << " level " << level;
-            for (std::size_t k = 0; k < fast.size(); ++k) {
-                ASSERT_EQ(fast[k], want[k]) << c.seed << " level " << level << " line " << k;
+    for (simd::Isa isa : {simd::Isa::Scalar, simd::Isa::Best})
+        for (const Case& c : cases) {
+            simd::LimitInstructionSet(isa);
+            Grid g(RandomGrid(c.seed, c.rows, c.cols));
+            g.info.xmin = 8;
+            g.info.xmax = 8.0f + 16.0f * static_cast<float>(c.cols - 1);
+            g.info.ymin = 8;
+            g.info.ymax = 8.0f + 13.0f * static_cast<float>(c.rows - 1);
+            reference::Tracer ref(g.info, g.h);
+            for (float level : {-400.0f, -300.0f, -200.0f, -150.5f, -100.0f, 0.0f}) {
+                const LevelCurveList fast = g.Trace(level, c.threads);
+                const LevelCurveList want = ref.Trace(level);
+                ASSERT_EQ(fast.size(), want.size()) << c.seed << " level " << level;
+                for (std::size_t k = 0; k < fast.size(); ++k) {
+                    ASSERT_EQ(fast[k], want[k]) << c.seed << " level " << level << " line " << k;
+                }
             }
         }
+    simd::LimitInstructionSet(simd::Isa::Best);
+}
+
+TEST(CContourTracer, TinyDifferencesNearTheLevelTakeTheExactRule) {
+    // Products of differences that underflow a float count as "on the level".
+    std::vector<std::vector<float>> h = {{1e-30f, 2e-30f, -1e-30f, 5, 0, 1e-40f, -3, 1e-20f, 0}};
+    h.push_back(h[0]);
+    h.push_back({0, -1e-30f, 1e-38f, 5, 0, -1e-39f, 3, 0, 1e-30f});
+    for (simd::Isa isa : {simd::Isa::Scalar, simd::Isa::Best}) {
+        simd::LimitInstructionSet(isa);
+        Grid g(h);
+        reference::Tracer ref(g.info, g.h);
+        for (float level : {0.0f, 1e-30f, -1e-30f}) {
+            EXPECT_EQ(g.Trace(level), ref.Trace(level)) << level;
+        }
     }
+    simd::LimitInstructionSet(simd::Isa::Best);
 }
 
 TEST(CContourTracer, OneTracerServesManyLevels) {
