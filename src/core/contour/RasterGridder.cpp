@@ -204,7 +204,7 @@ void KrigingRaster(const std::vector<SamplePoint>& given, int width, int height,
     const std::vector<SamplePoint>& samples = kriging.MergedSamples();
     const std::vector<double> dual = kriging.DualWeights();
     const std::size_t n = samples.size();
-    const std::size_t padded = (n + 3) / 4 * 4;
+    const std::size_t padded = (n + 7) / 8 * 8;
     std::vector<double> sx(padded, 0.0), sy(padded, 0.0), w(padded, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
         sx[i] = samples[i].x;

@@ -278,6 +278,51 @@ __attribute__((target("avx512f"))) double IdwAvx512(double x, double y, const do
     return ws == 0.0 ? 0.0 : wzs / ws;
 }
 
+__attribute__((target("avx512f"), always_inline)) inline __m512d Distance8(__m512d vx, __m512d vy,
+                                                                           const double* sx,
+                                                                           const double* sy) {
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d dx = _mm512_sub_pd(vx, _mm512_loadu_pd(sx));
+    const __m512d dy = _mm512_sub_pd(vy, _mm512_loadu_pd(sy));
+    const __m512d sq = _mm512_fmadd_pd(dx, dx, _mm512_mul_pd(dy, dy));
+    const __mmask8 nonzero = _mm512_cmp_pd_mask(sq, zero, _CMP_NEQ_OQ);
+    const __m512d h = _mm512_mul_pd(_mm512_set1_pd(0.5), sq);
+    const __m512d threeHalves = _mm512_set1_pd(1.5);
+    __m512d r = _mm512_maskz_rsqrt14_pd(nonzero, sq);
+    r = _mm512_mul_pd(r, _mm512_fnmadd_pd(h, _mm512_mul_pd(r, r), threeHalves));
+    r = _mm512_mul_pd(r, _mm512_fnmadd_pd(h, _mm512_mul_pd(r, r), threeHalves));
+    return _mm512_mul_pd(sq, r);
+}
+
+// sqrt(s) as s / sqrt(s) from the 14-bit reciprocal square root refined by
+// two Newton steps (about 1e-16 relative); a sample exactly at the node
+// contributes 0 instead of 0 x infinity.
+__attribute__((target("avx512f"))) double WeightedDistanceSumAvx512(double x, double y,
+                                                                    const double* sx,
+                                                                    const double* sy,
+                                                                    const double* w, int count) {
+    const __m512d vx = _mm512_set1_pd(x);
+    const __m512d vy = _mm512_set1_pd(y);
+    __m512d acc0 = _mm512_setzero_pd();
+    __m512d acc1 = _mm512_setzero_pd();
+    int k = 0;
+    for (; k + 16 <= count; k += 16) {
+        acc0 = _mm512_fmadd_pd(_mm512_loadu_pd(w + k), Distance8(vx, vy, sx + k, sy + k), acc0);
+        acc1 = _mm512_fmadd_pd(_mm512_loadu_pd(w + k + 8),
+                               Distance8(vx, vy, sx + k + 8, sy + k + 8), acc1);
+    }
+    for (; k < count; k += 8) {
+        acc0 = _mm512_fmadd_pd(_mm512_loadu_pd(w + k), Distance8(vx, vy, sx + k, sy + k), acc0);
+    }
+    double lanes[8];
+    _mm512_storeu_pd(lanes, _mm512_add_pd(acc0, acc1));
+    double sum = 0.0;
+    for (double l : lanes) {
+        sum += l;
+    }
+    return sum;
+}
+
 bool UseAvx512() {
     static const bool yes = __builtin_cpu_supports("avx512f");
     return yes && gLimit.load(std::memory_order_relaxed) >= static_cast<int>(Isa::Best);
@@ -333,6 +378,9 @@ double IdwPower4(double x, double y, const double* sx, const double* sy, const d
 double WeightedDistanceSum(double x, double y, const double* sx, const double* sy, const double* w,
                            int count) {
 #ifdef CORVANE_HAVE_X86_DISPATCH
+    if (UseAvx512()) {
+        return WeightedDistanceSumAvx512(x, y, sx, sy, w, count);
+    }
     if (UseAvx2()) {
         return WeightedDistanceSumAvx2(x, y, sx, sy, w, count);
     }

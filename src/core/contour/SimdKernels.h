@@ -24,7 +24,7 @@ double IdwPower4(double x, double y, const double* sx, const double* sy, const d
                  int count, double r2);
 
 // sum over k < count of w[k] * sqrt((x - sx[k])^2 + (y - sy[k])^2), `count` a
-// multiple of 4 (padding with w = 0).
+// multiple of 8 (padding with w = 0).
 double WeightedDistanceSum(double x, double y, const double* sx, const double* sy, const double* w,
                            int count);
 
