@@ -27,4 +27,21 @@ std::optional<ZoneGrid> ComputeChartRaster(const ZoneRecord& zone, int item, int
                          zone.rangeLow, zone.rangeHigh, progress);
 }
 
+const ZoneGrid* StoredChartRaster(const ZoneRecord& zone, int item) {
+    const ZoneGrid& g = item == kItemZoneSpectrum ? zone.grid1 : zone.grid2;
+    if (g.Empty() || g.cols < 1 || g.rows < 1) {
+        return nullptr;
+    }
+    return &g;
+}
+
+bool RecomputeChartRaster(ZoneRecord& zone, int item, int cellSize, ProgressSink* progress) {
+    std::optional<ZoneGrid> grid = ComputeChartRaster(zone, item, cellSize, progress);
+    if (!grid) {
+        return false;
+    }
+    (item == kItemZoneSpectrum ? zone.grid1 : zone.grid2) = std::move(*grid);
+    return true;
+}
+
 }  // namespace corvane

@@ -32,4 +32,16 @@ ChartRasterInput PrepareChartRaster(const ZoneRecord& zone, int item, int cellSi
 std::optional<ZoneGrid> ComputeChartRaster(const ZoneRecord& zone, int item, int cellSize,
                                            ProgressSink* progress = nullptr, int method = -1);
 
+// The stored raster of item 4 (grid1) or 5 (grid2), or null when the zone
+// holds none.
+const ZoneGrid* StoredChartRaster(const ZoneRecord& zone, int item);
+
+// Grids the raster of item 4 or 5 afresh and stores it into the zone (grid1
+// or grid2, aux1 = maximum, aux2 = minimum) once it is complete. On cancel,
+// or when there is nothing to grid, the zone keeps what it held. Returns
+// whether a raster was stored. Whether a stored raster may be reused instead
+// is the caller's decision.
+bool RecomputeChartRaster(ZoneRecord& zone, int item, int cellSize,
+                          ProgressSink* progress = nullptr);
+
 }  // namespace corvane

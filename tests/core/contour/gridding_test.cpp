@@ -378,5 +378,28 @@ TEST(ComputeChartRaster, UsesTheZoneMethodAndChartExtent) {
     EXPECT_EQ(g->rows, 80);
 }
 
+TEST(RecomputeChartRaster, StoresOnCompletionAndKeepsTheOldRasterOnCancel) {
+    ZoneRecord zone = reference::RandomZone(41, 7, 6);
+    ZoneGrid old;
+    old.cols = old.rows = 1;
+    old.data = {-123.0f};
+    zone.grid2 = old;
+    CancelAfterRows cancel(2);
+    EXPECT_FALSE(RecomputeChartRaster(zone, 5, 16, &cancel));
+    EXPECT_EQ(zone.grid2, old);
+    EXPECT_TRUE(zone.grid1.Empty());
+
+    ASSERT_TRUE(RecomputeChartRaster(zone, 4, 16));
+    const ZoneGrid* g = StoredChartRaster(zone, 4);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->cols, 7 * 16);
+    EXPECT_EQ(g->rows, 6 * 16);
+    float mn, mx;
+    RasterMinMax(g->data.data(), g->data.size(), zone.rangeLow, zone.rangeHigh, mn, mx);
+    EXPECT_EQ(g->aux1, mx);
+    EXPECT_EQ(g->aux2, mn);
+    EXPECT_EQ(zone.grid2, old);
+}
+
 }  // namespace
 }  // namespace corvane
