@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +169,30 @@ TEST_F(CliTest, ContourWritesEveryTracedLineWithItsLevel) {
     EXPECT_EQ(text.find("\"level\":-400,"), std::string::npos);
     // The -300 lines all come before the -200 lines.
     EXPECT_LT(text.rfind("\"level\":-300,"), text.find("\"level\":-200,"));
+}
+
+TEST_F(CliTest, ContourInMetresLiesOnTheMember) {
+    // Zone 1: 20 x 15 points at 20 cm, so 0..3.8 m by 0..2.8 m.
+    const std::string out = Out("m.geojson");
+    ASSERT_EQ(RunCli("contour " + kDeck + " --zone 1 --units m -o " + out).status, 0);
+    std::ifstream in(out);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    std::size_t pos = 0;
+    int coordinates = 0;
+    while ((pos = text.find("],[", pos)) != std::string::npos) {
+        const std::size_t open = text.rfind('[', pos);
+        double x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(text.c_str() + open, "[%lf,%lf]", &x, &y), 2);
+        EXPECT_GE(x, 0.0);
+        EXPECT_LE(x, 3.8 + 1e-9);
+        EXPECT_GE(y, 0.0);
+        EXPECT_LE(y, 2.8 + 1e-9);
+        ++coordinates;
+        pos += 3;
+    }
+    EXPECT_GT(coordinates, 10);
 }
 
 TEST_F(CliTest, BadInputFailsWithStatus2AndNoFile) {
