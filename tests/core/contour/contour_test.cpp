@@ -78,6 +78,19 @@ TEST(CContour, DefaultLevelsFollowTheTestType) {
     }
 }
 
+TEST(CContour, AnEmptyValueRangeGivesTheSingleLevelZmin) {
+    ZoneRecord z;
+    z.points = {{0, 0, 0}, {20, 0, 0}, {0, 20, 0}, {20, 20, 0}};
+    CGeoData g;
+    ASSERT_TRUE(g.Load(ComputeGridFrame(BuildPointCells(z, 16), 32, 32, nullptr)));
+    CContour c(&g);
+    c.GenerateDefaultLevels();
+    EXPECT_EQ(c.levels.Values(), (std::vector<float>{0}));
+    ASSERT_TRUE(c.Generate());
+    ASSERT_EQ(c.Lines().size(), 1u);
+    EXPECT_TRUE(c.Lines()[0].empty());  // a flat grid has no crossing
+}
+
 TEST(CContour, GeneratesEveryLevelAndKeepsLinesWithoutLevels) {
     CGeoData g;
     ASSERT_TRUE(g.Load(RampFrame(0)));
@@ -231,6 +244,24 @@ TEST(GetRampColor, AgreesBitForBitWithTheReference) {
         ASSERT_EQ(GetRampColor(v, 0.0f, -400.0f, scheme),
                   reference::Ramp(v, 0.0f, -400.0f, scheme));
         ASSERT_EQ(GetRampColor(v, 250.0f, 0.0f, scheme), reference::Ramp(v, 250.0f, 0.0f, scheme));
+    }
+}
+
+TEST(CColorLookUpTable, SchemeTablesAgreeBitForBitWithTheReference) {
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<float> val(-450.0f, 50.0f);
+    for (int scheme = 0; scheme < 8; ++scheme) {
+        for (int reversed : {0, 1}) {
+            CColorLookUpTable t;
+            t.SetRange(-400.0f, 0.0f);
+            t.SetColorScheme(scheme, reversed);
+            for (int k = 0; k < 3000; ++k) {
+                const float v = k < 41 ? -400.0f + 10.0f * static_cast<float>(k) : val(rng);
+                ASSERT_EQ(t.GetColor(v),
+                          reference::TableColour(v, -400.0f, 0.0f, scheme, reversed != 0))
+                    << scheme << " " << v;
+            }
+        }
     }
 }
 

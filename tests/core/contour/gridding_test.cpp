@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -216,6 +217,49 @@ TEST(ComputeRaster, IdwAgreesWithTheReferenceOnRandomZones) {
         EXPECT_EQ(fast->aux1, ref->aux1);
         EXPECT_EQ(fast->aux2, ref->aux2);
     }
+}
+
+TEST(SimdKernels, DoubleValuesAgreeWithTheReferenceWithinTheStatedTolerance) {
+    // IDW within 1e-9 mV and the Kriging w-solve within 1e-6 mV, before any
+    // cast to float, on every instruction-set path.
+    const auto s = reference::LatticeSamples(40, 40, 16.0, -160.0);
+    std::vector<double> sx, sy, sz;
+    for (const SamplePoint& p : s) {
+        sx.push_back(p.x);
+        sy.push_back(p.y);
+        sz.push_back(p.z);
+    }
+    while (sx.size() % 8 != 0) {
+        sx.push_back(1e100);
+        sy.push_back(1e100);
+        sz.push_back(0.0);
+    }
+    KrigingInterpolator k(s.data(), s.data() + s.size(), kKrigingSlope);
+    const std::vector<double> dual = k.DualWeights();
+    std::vector<double> w(sx.size(), 0.0);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        w[i] = dual[i] * kKrigingSlope;
+    }
+    const reference::Kriging ref(s);
+    const double r2 = SquaredRadiusBound(kIdwRadius);
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> pix(-170, 480);
+    for (simd::Isa isa : {simd::Isa::Scalar, simd::Isa::Avx2, simd::Isa::Best}) {
+        simd::LimitInstructionSet(isa);
+        for (int t = 0; t < 60; ++t) {
+            const double x = pix(rng), y = pix(rng);
+            EXPECT_NEAR(simd::IdwPower4(x, y, sx.data(), sy.data(), sz.data(),
+                                        static_cast<int>(sx.size()), r2),
+                        reference::Idw(x, y, s), 1e-9);
+            if (t % 6 == 0) {
+                EXPECT_NEAR(simd::WeightedDistanceSum(x, y, sx.data(), sy.data(), w.data(),
+                                                      static_cast<int>(sx.size())) +
+                                dual[s.size()],
+                            ref.At(x, y), 1e-6);
+            }
+        }
+    }
+    simd::LimitInstructionSet(simd::Isa::Best);
 }
 
 TEST(ComputeRaster, EveryInstructionSetPathAgreesWithTheReference) {

@@ -166,4 +166,34 @@ inline COLORREF Simulated(float v, bool potential, int scheme, bool reversed) {
     return Ramp(std::fabs(v), 250.0f, 0.0f, scheme);
 }
 
+// The contour colour table of a scheme: eleven anchors sampled from the
+// ramp, looked up with the sum truncated.
+inline COLORREF TableColour(float value, float minValue, float maxValue, int scheme,
+                            bool reversed) {
+    float pos[11];
+    COLORREF col[11];
+    for (int k = 0; k <= 10; ++k) {
+        pos[k] = static_cast<float>(k * 10) / 100.0f;
+        col[k] = Ramp(static_cast<float>(reversed ? 10 - k : k), 10.0f, 0.0f, scheme);
+    }
+    value = value < minValue ? minValue : (value > maxValue ? maxValue : value);
+    const float t = maxValue == minValue ? 0.0f : (value - minValue) / (maxValue - minValue);
+    if (t <= pos[0])
+        return col[0];
+    for (int k = 1; k <= 10; ++k) {
+        if (pos[k] == t)
+            return col[k];
+        if (pos[k] > t) {
+            const float f = (t - pos[k - 1]) / (pos[k] - pos[k - 1]);
+            auto ch = [f](int a, int b) {
+                return static_cast<int>(static_cast<float>(a) + static_cast<float>(b - a) * f);
+            };
+            return MakeRgb(ch(RedOf(col[k - 1]), RedOf(col[k])),
+                           ch(GreenOf(col[k - 1]), GreenOf(col[k])),
+                           ch(BlueOf(col[k - 1]), BlueOf(col[k])));
+        }
+    }
+    return col[10];
+}
+
 }  // namespace corvane::reference
