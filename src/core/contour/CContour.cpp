@@ -3,6 +3,7 @@
 #include <new>
 
 #include "contour/CContourTracer.h"
+#include "platform/Progress.h"
 
 namespace corvane {
 
@@ -19,7 +20,7 @@ void CContour::GenerateDefaultLevels() {
     }
 }
 
-bool CContour::Generate(int threads) {
+bool CContour::Generate(ProgressSink* progress, int threads) {
     const int n = levels.GetLevelCount();
     if (n < 1 || geoData_ == nullptr) {
         return true;
@@ -39,6 +40,12 @@ bool CContour::Generate(int threads) {
             tracer.SetCurveList(&list);
             if (tracer.TraceLevel(levels.GetValue(k))) {
                 lines_.push_back(std::move(list));
+            }
+            if (progress != nullptr) {
+                progress->SetProgress((k + 1) * 100 / n);
+                if (progress->IsCancelled()) {
+                    return false;
+                }
             }
         }
     } catch (const std::bad_alloc&) {

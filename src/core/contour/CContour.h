@@ -10,6 +10,8 @@
 
 namespace corvane {
 
+class ProgressSink;
+
 inline constexpr char kContourAllocFailedText[] = "内存分配失败!";
 
 // The potential contour map of a zone: its levels, the traced lines of every
@@ -28,9 +30,11 @@ public:
 
     // Levels every 100 mV over the grid's z range, or its zmin alone.
     void GenerateDefaultLevels();
-    // Traces every level. No levels: nothing changes. False when memory ran
-    // out; the levels traced so far stay.
-    bool Generate(int threads = 0);
+    // Traces every level. No levels: nothing changes. Progress goes to
+    // `progress` after each level, and a cancel there stops after the level
+    // being traced. False when memory ran out or the run was cancelled; the
+    // levels traced so far stay.
+    bool Generate(ProgressSink* progress = nullptr, int threads = 0);
     void SetColorScheme(int scheme, int potential);
     void Draw(ContourCanvas& canvas, const IntRect& rect);
 

@@ -9,6 +9,7 @@
 #include "contour/CContourValues.h"
 #include "contour/ColorSchemes.h"
 #include "document/ZoneRecord.h"
+#include "platform/Progress.h"
 #include "reference/ReferenceColours.h"
 
 namespace corvane {
@@ -106,6 +107,25 @@ TEST(CContour, GeneratesEveryLevelAndKeepsLinesWithoutLevels) {
     EXPECT_EQ(c.Lines()[2].size(), 1u);
     EXPECT_EQ(c.Lines()[3].size(), 1u);
     EXPECT_TRUE(c.Lines()[4].empty());
+    EXPECT_EQ(c.objectsStale, 1);
+}
+
+class CancelAfterFirst : public ProgressSink {
+public:
+    void SetProgress(int percent) override { reports.push_back(percent); }
+    bool IsCancelled() const override { return !reports.empty(); }
+    std::vector<int> reports;
+};
+
+TEST(CContour, GenerateReportsPerLevelAndStopsOnCancel) {
+    CGeoData g;
+    ASSERT_TRUE(g.Load(RampFrame(0)));
+    CContour c(&g);
+    c.GenerateDefaultLevels();
+    CancelAfterFirst cancel;
+    EXPECT_FALSE(c.Generate(&cancel));
+    EXPECT_EQ(cancel.reports, (std::vector<int>{20}));
+    EXPECT_EQ(c.Lines().size(), 1u);
     EXPECT_EQ(c.objectsStale, 1);
 }
 
