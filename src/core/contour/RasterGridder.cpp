@@ -111,7 +111,7 @@ struct BucketGrid {
 
 struct IdwScratch {
     std::vector<std::uint64_t> marks;
-    std::vector<double> cx, cy, cz;
+    std::vector<double> cx, cy, cz, dy2;
 };
 
 void IdwRaster(const std::vector<SamplePoint>& samples, int width, int height, int q, float* out,
@@ -129,6 +129,7 @@ void IdwRaster(const std::vector<SamplePoint>& samples, int width, int height, i
         s.cx.resize(n + 8);
         s.cy.resize(n + 8);
         s.cz.resize(n + 8);
+        s.dy2.resize(n + 8);
         for (;;) {
             const int band = nextBand.fetch_add(1, std::memory_order_relaxed);
             if (band >= bands || progress.WasCancelled()) {
@@ -187,9 +188,15 @@ void IdwRaster(const std::vector<SamplePoint>& samples, int width, int height, i
                     }
                     float* line = out + static_cast<std::size_t>(row) * width;
                     const double y = row - q;
+                    bool mayHit = false;
+                    for (int k = 0; k < count; ++k) {
+                        const double dy = y - s.cy[static_cast<std::size_t>(k)];
+                        s.dy2[static_cast<std::size_t>(k)] = dy * dy;
+                        mayHit = mayHit || dy == 0.0;
+                    }
                     for (int col = c0; col < c1; ++col) {
                         line[col] = static_cast<float>(simd::IdwPower4(
-                            col - q, y, s.cx.data(), s.cy.data(), s.cz.data(), count, r2));
+                            col - q, s.cx.data(), s.dy2.data(), s.cz.data(), count, r2, mayHit));
                     }
                 }
             }

@@ -31,26 +31,23 @@ void PanelUpdateScalar(const double* lrow, const double* panel, int count, doubl
 
 // The first candidate at distance 0, in candidate order (which is sample
 // order), wins, as in the plain loop.
-double FirstHit(double x, double y, const double* sx, const double* sy, const double* sz,
-                int count) {
+double FirstHit(double x, const double* sx, const double* dy2, const double* sz, int count) {
     for (int k = 0; k < count; ++k) {
         const double dx = x - sx[k];
-        const double dy = y - sy[k];
-        if (dx * dx + dy * dy == 0.0) {
+        if (dx * dx + dy2[k] == 0.0) {
             return sz[k];
         }
     }
     return 0.0;
 }
 
-double IdwScalar(double x, double y, const double* sx, const double* sy, const double* sz,
-                 int count, double r2) {
+double IdwScalar(double x, const double* sx, const double* dy2, const double* sz, int count,
+                 double r2) {
     double wsum = 0.0;
     double wzsum = 0.0;
     for (int k = 0; k < count; ++k) {
         const double dx = x - sx[k];
-        const double dy = y - sy[k];
-        const double s = dx * dx + dy * dy;
+        const double s = dx * dx + dy2[k];
         if (s == 0.0) {
             return sz[k];
         }
@@ -163,11 +160,9 @@ __attribute__((target("avx2,fma"))) double HorizontalSum(__m256d v) {
 
 // The squared distance is a plain multiply-add without fusing, so that the
 // radius test and the exact-hit test decide as the plain loop does.
-__attribute__((target("avx2,fma"))) double IdwAvx2(double x, double y, const double* sx,
-                                                   const double* sy, const double* sz, int count,
-                                                   double r2) {
+__attribute__((target("avx2,fma"))) double IdwAvx2(double x, const double* sx, const double* dy2,
+                                                   const double* sz, int count, double r2) {
     const __m256d vx = _mm256_set1_pd(x);
-    const __m256d vy = _mm256_set1_pd(y);
     const __m256d vr2 = _mm256_set1_pd(r2);
     const __m256d zero = _mm256_setzero_pd();
     const __m256d one = _mm256_set1_pd(1.0);
@@ -175,11 +170,9 @@ __attribute__((target("avx2,fma"))) double IdwAvx2(double x, double y, const dou
     int k = 0;
     for (; k + 8 <= count; k += 8) {
         const __m256d dx0 = _mm256_sub_pd(vx, _mm256_loadu_pd(sx + k));
-        const __m256d dy0 = _mm256_sub_pd(vy, _mm256_loadu_pd(sy + k));
         const __m256d dx1 = _mm256_sub_pd(vx, _mm256_loadu_pd(sx + k + 4));
-        const __m256d dy1 = _mm256_sub_pd(vy, _mm256_loadu_pd(sy + k + 4));
-        const __m256d s0 = _mm256_add_pd(_mm256_mul_pd(dx0, dx0), _mm256_mul_pd(dy0, dy0));
-        const __m256d s1 = _mm256_add_pd(_mm256_mul_pd(dx1, dx1), _mm256_mul_pd(dy1, dy1));
+        const __m256d s0 = _mm256_add_pd(_mm256_mul_pd(dx0, dx0), _mm256_loadu_pd(dy2 + k));
+        const __m256d s1 = _mm256_add_pd(_mm256_mul_pd(dx1, dx1), _mm256_loadu_pd(dy2 + k + 4));
         const __m256d in0 = _mm256_cmp_pd(s0, vr2, _CMP_LE_OQ);
         const __m256d in1 = _mm256_cmp_pd(s1, vr2, _CMP_LE_OQ);
         hit = _mm256_or_pd(hit, _mm256_cmp_pd(s0, zero, _CMP_EQ_OQ));
@@ -193,8 +186,7 @@ __attribute__((target("avx2,fma"))) double IdwAvx2(double x, double y, const dou
     }
     for (; k < count; k += 4) {
         const __m256d dx0 = _mm256_sub_pd(vx, _mm256_loadu_pd(sx + k));
-        const __m256d dy0 = _mm256_sub_pd(vy, _mm256_loadu_pd(sy + k));
-        const __m256d s0 = _mm256_add_pd(_mm256_mul_pd(dx0, dx0), _mm256_mul_pd(dy0, dy0));
+        const __m256d s0 = _mm256_add_pd(_mm256_mul_pd(dx0, dx0), _mm256_loadu_pd(dy2 + k));
         const __m256d in0 = _mm256_cmp_pd(s0, vr2, _CMP_LE_OQ);
         hit = _mm256_or_pd(hit, _mm256_cmp_pd(s0, zero, _CMP_EQ_OQ));
         const __m256d w0 = _mm256_and_pd(in0, _mm256_div_pd(one, _mm256_mul_pd(s0, s0)));
@@ -202,7 +194,7 @@ __attribute__((target("avx2,fma"))) double IdwAvx2(double x, double y, const dou
         wz0 = _mm256_fmadd_pd(w0, _mm256_loadu_pd(sz + k), wz0);
     }
     if (_mm256_movemask_pd(hit) != 0) {
-        return FirstHit(x, y, sx, sy, sz, count);
+        return FirstHit(x, sx, dy2, sz, count);
     }
     const double wsum = HorizontalSum(_mm256_add_pd(wsum0, wsum1));
     const double wzsum = HorizontalSum(_mm256_add_pd(wz0, wz1));
@@ -240,31 +232,43 @@ __attribute__((target("avx2,fma"))) double WeightedDistanceSumAvx2(double x, dou
 // Eight candidates at a time; the weight 1 / s^2 from the 14-bit reciprocal
 // estimate refined by two Newton steps (to full double precision, about
 // 1e-15 relative), which is far cheaper than a division.
-__attribute__((target("avx512f"))) double IdwAvx512(double x, double y, const double* sx,
-                                                    const double* sy, const double* sz, int count,
-                                                    double r2) {
-    const __m512d vx = _mm512_set1_pd(x);
-    const __m512d vy = _mm512_set1_pd(y);
-    const __m512d vr2 = _mm512_set1_pd(r2);
-    const __m512d zero = _mm512_setzero_pd();
+__attribute__((target("avx512f"), always_inline)) inline void IdwStep8(
+    __m512d vx, __m512d vr2, const double* sx, const double* dy2, const double* sz, __m512d& wsum,
+    __m512d& wz, __mmask8& hit, bool mayHit) {
     const __m512d one = _mm512_set1_pd(1.0);
-    __m512d wsum = zero, wz = zero;
-    __mmask8 hit = 0;
-    for (int k = 0; k < count; k += 8) {
-        const __m512d dx = _mm512_sub_pd(vx, _mm512_loadu_pd(sx + k));
-        const __m512d dy = _mm512_sub_pd(vy, _mm512_loadu_pd(sy + k));
-        const __m512d s = _mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy));
-        const __mmask8 in = _mm512_cmp_pd_mask(s, vr2, _CMP_LE_OQ);
-        hit |= _mm512_cmp_pd_mask(s, zero, _CMP_EQ_OQ);
-        const __m512d a = _mm512_mul_pd(s, s);
-        __m512d r = _mm512_maskz_rcp14_pd(0xFF, a);
-        r = _mm512_fmadd_pd(r, _mm512_fnmadd_pd(a, r, one), r);
-        r = _mm512_fmadd_pd(r, _mm512_fnmadd_pd(a, r, one), r);
-        wsum = _mm512_mask_add_pd(wsum, in, wsum, r);
-        wz = _mm512_mask3_fmadd_pd(r, _mm512_loadu_pd(sz + k), wz, in);
+    const __m512d dx = _mm512_sub_pd(vx, _mm512_loadu_pd(sx));
+    const __m512d s = _mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_loadu_pd(dy2));
+    const __mmask8 in = _mm512_cmp_pd_mask(s, vr2, _CMP_LE_OQ);
+    if (mayHit) {
+        hit |= _mm512_cmp_pd_mask(s, _mm512_setzero_pd(), _CMP_EQ_OQ);
     }
+    const __m512d a = _mm512_mul_pd(s, s);
+    __m512d r = _mm512_maskz_rcp14_pd(0xFF, a);
+    r = _mm512_fmadd_pd(r, _mm512_fnmadd_pd(a, r, one), r);
+    r = _mm512_fmadd_pd(r, _mm512_fnmadd_pd(a, r, one), r);
+    wsum = _mm512_mask_add_pd(wsum, in, wsum, r);
+    wz = _mm512_mask3_fmadd_pd(r, _mm512_loadu_pd(sz), wz, in);
+}
+
+__attribute__((target("avx512f"))) double IdwAvx512(double x, const double* sx, const double* dy2,
+                                                    const double* sz, int count, double r2,
+                                                    bool mayHit) {
+    const __m512d vx = _mm512_set1_pd(x);
+    const __m512d vr2 = _mm512_set1_pd(r2);
+    __m512d ws0 = _mm512_setzero_pd(), ws1 = ws0, wz0 = ws0, wz1 = ws0;
+    __mmask8 hit = 0;
+    int k = 0;
+    for (; k + 16 <= count; k += 16) {
+        IdwStep8(vx, vr2, sx + k, dy2 + k, sz + k, ws0, wz0, hit, mayHit);
+        IdwStep8(vx, vr2, sx + k + 8, dy2 + k + 8, sz + k + 8, ws1, wz1, hit, mayHit);
+    }
+    if (k < count) {
+        IdwStep8(vx, vr2, sx + k, dy2 + k, sz + k, ws0, wz0, hit, mayHit);
+    }
+    const __m512d wsum = _mm512_add_pd(ws0, ws1);
+    const __m512d wz = _mm512_add_pd(wz0, wz1);
     if (hit != 0) {
-        return FirstHit(x, y, sx, sy, sz, count);
+        return FirstHit(x, sx, dy2, sz, count);
     }
     double lanes[2][8];
     _mm512_storeu_pd(lanes[0], wsum);
@@ -362,17 +366,17 @@ void PanelUpdate(const double* lrow, const double* panel, int count, double* out
     PanelUpdateScalar(lrow, panel, count, out);
 }
 
-double IdwPower4(double x, double y, const double* sx, const double* sy, const double* sz,
-                 int count, double r2) {
+double IdwPower4(double x, const double* sx, const double* dy2, const double* sz, int count,
+                 double r2, bool mayHit) {
 #ifdef CORVANE_HAVE_X86_DISPATCH
     if (UseAvx512()) {
-        return IdwAvx512(x, y, sx, sy, sz, count, r2);
+        return IdwAvx512(x, sx, dy2, sz, count, r2, mayHit);
     }
     if (UseAvx2()) {
-        return IdwAvx2(x, y, sx, sy, sz, count, r2);
+        return IdwAvx2(x, sx, dy2, sz, count, r2);
     }
 #endif
-    return IdwScalar(x, y, sx, sy, sz, count, r2);
+    return IdwScalar(x, sx, dy2, sz, count, r2);
 }
 
 double WeightedDistanceSum(double x, double y, const double* sx, const double* sy, const double* w,

@@ -17,11 +17,13 @@ inline constexpr int kPanelWidth = 16;
 void PanelUpdate(const double* lrow, const double* panel, int count, double* out);
 
 // Inverse-distance weighting (power 4) at (x, y) over the candidates
-// (sx, sy, sz), `count` a multiple of 8 (padding far away). A candidate at
-// squared distance <= r2 counts; a candidate at distance 0 returns the first
-// such candidate's z.
-double IdwPower4(double x, double y, const double* sx, const double* sy, const double* sz,
-                 int count, double r2);
+// (sx, sz), with dy2[k] = (y - sy[k])^2 computed by the caller for the row;
+// `count` a multiple of 8 (padding far away). A candidate at squared
+// distance dx^2 + dy2 <= r2 counts; one at distance 0 returns the first such
+// candidate's z. `mayHit` false promises that no candidate lies exactly at
+// the node (no dy2 is 0), which skips that test.
+double IdwPower4(double x, const double* sx, const double* dy2, const double* sz, int count,
+                 double r2, bool mayHit);
 
 // sum over k < count of w[k] * sqrt((x - sx[k])^2 + (y - sy[k])^2), `count` a
 // multiple of 8 (padding with w = 0).

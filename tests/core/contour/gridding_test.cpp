@@ -244,13 +244,24 @@ TEST(SimdKernels, DoubleValuesAgreeWithTheReferenceWithinTheStatedTolerance) {
     const double r2 = SquaredRadiusBound(kIdwRadius);
     std::mt19937 rng(3);
     std::uniform_int_distribution<int> pix(-170, 480);
+    std::uniform_int_distribution<int> onLattice(-10, 29);
     for (simd::Isa isa : {simd::Isa::Scalar, simd::Isa::Avx2, simd::Isa::Best}) {
         simd::LimitInstructionSet(isa);
         for (int t = 0; t < 60; ++t) {
-            const double x = pix(rng), y = pix(rng);
-            EXPECT_NEAR(simd::IdwPower4(x, y, sx.data(), sy.data(), sz.data(),
-                                        static_cast<int>(sx.size()), r2),
-                        reference::Idw(x, y, s), 1e-9);
+            const double x = t % 5 == 0 ? onLattice(rng) * 16 : pix(rng);
+            const double y = t % 5 == 0 ? onLattice(rng) * 16 : pix(rng);
+            std::vector<double> dy2;
+            bool onARow = false;
+            for (double v : sy) {
+                dy2.push_back((y - v) * (y - v));
+                onARow = onARow || dy2.back() == 0.0;
+            }
+            // Without a sample on the node's row the hit test may be skipped.
+            for (bool mayHit : {true, onARow}) {
+                EXPECT_NEAR(simd::IdwPower4(x, sx.data(), dy2.data(), sz.data(),
+                                            static_cast<int>(sx.size()), r2, mayHit),
+                            reference::Idw(x, y, s), 1e-9);
+            }
             if (t % 6 == 0) {
                 EXPECT_NEAR(simd::WeightedDistanceSum(x, y, sx.data(), sy.data(), w.data(),
                                                       static_cast<int>(sx.size())) +
