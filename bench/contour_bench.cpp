@@ -65,13 +65,16 @@ void BM_TraceFiveLevels(benchmark::State& state) {
     const SmoothGrid g(n);
     double total = 0.0;
     long iterations = 0;
+    const double cpu0 = cb::ProcessCpuSeconds();
     std::size_t points = 0;
     for (auto _ : state) {
         total += cb::SecondsOf([&] { points = TraceAll(g); });
         ++iterations;
     }
     const double mean = total / static_cast<double>(iterations);
+    const double cpu = (cb::ProcessCpuSeconds() - cpu0) / static_cast<double>(iterations);
     state.counters["seconds"] = mean;
+    state.counters["cpu_seconds"] = cpu;
     state.counters["points"] = static_cast<double>(points);
     state.counters["peak_MiB"] = cb::PeakRssMiB();
     if (cb::ReferenceEnabled()) {
@@ -86,8 +89,11 @@ void BM_TraceFiveLevels(benchmark::State& state) {
         });
         state.counters["ref_seconds"] = ref;
         state.counters["speedup"] = ref / mean;
-        std::fprintf(stderr, "e_trace_%d: %.4f s, reference %.3f s (whole), ratio %.1fx%s\n", n,
-                     mean, ref, ref / mean, refPoints == points ? "" : " POINT COUNTS DIFFER");
+        std::fprintf(stderr,
+                     "e_trace_%d: %.4f s (cpu %.4f s over all threads), reference %.3f s (whole), "
+                     "ratio %.1fx%s\n",
+                     n, mean, cpu, ref, ref / mean,
+                     refPoints == points ? "" : " POINT COUNTS DIFFER");
     }
 }
 

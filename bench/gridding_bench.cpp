@@ -72,6 +72,7 @@ void RunCase(benchmark::State& state, const Case& c) {
     const auto s = Samples(c);
     double total = 0.0;
     long iterations = 0;
+    const double cpu0 = cb::ProcessCpuSeconds();
     for (auto _ : state) {
         total += cb::SecondsOf([&] {
             auto g = corvane::ComputeRaster(s, c.raster, c.raster, c.method, -400, 0);
@@ -80,7 +81,9 @@ void RunCase(benchmark::State& state, const Case& c) {
         ++iterations;
     }
     const double mean = total / static_cast<double>(iterations);
+    const double cpu = (cb::ProcessCpuSeconds() - cpu0) / static_cast<double>(iterations);
     state.counters["seconds"] = mean;
+    state.counters["cpu_seconds"] = cpu;
     state.counters["peak_MiB"] = cb::PeakRssMiB();
     if (cb::ReferenceEnabled()) {
         const RefTime r = ReferenceTime(c);
@@ -88,7 +91,9 @@ void RunCase(benchmark::State& state, const Case& c) {
         state.counters["ref_rows"] = r.rows;
         state.counters["speedup"] = r.seconds / mean;
         std::fprintf(
-            stderr, "%s: %.4f s, reference %.2f s (%s), ratio %.1fx\n", c.name, mean, r.seconds,
+            stderr,
+            "%s: %.4f s (cpu %.4f s over all threads), reference %.2f s (%s), ratio %.1fx\n",
+            c.name, mean, cpu, r.seconds,
             r.rows < c.raster ? ("timed on " + std::to_string(r.rows) + " rows, scaled").c_str()
                               : "whole raster",
             r.seconds / mean);
