@@ -5,7 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
+#include <new>
 #include <ostream>
 #include <string>
 
@@ -152,6 +152,10 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitBadInput;
     } catch (const MatrixException& e) {
         err << "corvane-cli grid: Kriging failed: " << e.Message() << "\n";
+        return kExitBadInput;
+    } catch (const std::bad_alloc&) {
+        // The Kriging system grows with the square of the point count.
+        err << "corvane-cli grid: not enough memory for zone " << zoneNumber << "\n";
         return kExitBadInput;
     }
     if (!grid) {
