@@ -1,0 +1,210 @@
+// corvane-cli contour: the traced isolines of one zone's potential contour
+// map as a GeoJSON FeatureCollection of LineStrings, in tracing order.
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "CliCommand.h"
+#include "charts/ChartLayout.h"
+#include "contour/CContour.h"
+#include "contour/CGeoData.h"
+#include "contour/GridFrame.h"
+#include "document/ProjectFile.h"
+#include "platform/AtomicFile.h"
+
+namespace corvane::cli {
+namespace {
+
+constexpr int kItemContourMap = 3;
+
+constexpr char kUsage[] =
+    "usage: corvane-cli contour PROJECT.xsy --zone N [--levels a,b,...] [--scale R] "
+    "[--units px|m] -o OUT.geojson\n"
+    "       (N counts zones from 1; R is the display ratio, cells of 8 x R pixels)\n";
+
+bool ParseInt(const std::string& s, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || v < -1000000 || v > 1000000) {
+        return false;
+    }
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool ParseLevels(const std::string& s, std::vector<float>& out) {
+    std::stringstream in(s);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        char* end = nullptr;
+        const float v = std::strtof(item.c_str(), &end);
+        if (item.empty() || *end != '\0' || !(v == v) || v > 1e9f || v < -1e9f) {
+            return false;
+        }
+        out.push_back(v);
+    }
+    return !out.empty();
+}
+
+std::string Number(double v, const char* format) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, format, v);
+    return buf;
+}
+
+int RunContour(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    (void)out;
+    std::string path, output, units = "px";
+    int zoneNumber = 0, scale = 0;
+    std::vector<float> levels;
+    bool levelsGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if ((a == "--zone" || a == "--scale") && hasValue) {
+            if (!ParseInt(args[++i], a == "--zone" ? zoneNumber : scale)) {
+                err << "corvane-cli contour: " << a << " needs a whole number\n" << kUsage;
+                return kExitUsage;
+            }
+        } else if (a == "--levels" && hasValue) {
+            levelsGiven = true;
+            if (!ParseLevels(args[++i], levels)) {
+                err << "corvane-cli contour: --levels needs numbers separated by commas\n"
+                    << kUsage;
+                return kExitUsage;
+            }
+        } else if (a == "--units" && hasValue) {
+            units = args[++i];
+        } else if (a == "-o" && hasValue) {
+            output = args[++i];
+        } else if (!a.empty() && a[0] == '-') {
+            err << "corvane-cli contour: unknown or incomplete option '" << a << "'\n" << kUsage;
+            return kExitUsage;
+        } else if (path.empty()) {
+            path = a;
+        } else {
+            err << "corvane-cli contour: more than one project given\n" << kUsage;
+            return kExitUsage;
+        }
+    }
+    if (path.empty() || output.empty() || zoneNumber == 0 || scale < 0 ||
+        (units != "px" && units != "m")) {
+        err << kUsage;
+        return kExitUsage;
+    }
+
+    Project project;
+    std::string reason;
+    switch (LoadProjectFile(path, project, &reason)) {
+        case LoadStatus::Ok:
+            break;
+        case LoadStatus::NotProjectFile:
+            err << "corvane-cli contour: not a project file: " << path << "\n";
+            return kExitBadInput;
+        case LoadStatus::ReadError:
+            err << "corvane-cli contour: " << path << ": " << kReadErrorText << "\n";
+            return kExitBadInput;
+        case LoadStatus::OpenFailed:
+            err << "corvane-cli contour: cannot open " << path << ": " << reason << "\n";
+            return kExitBadInput;
+    }
+    if (zoneNumber < 1 || zoneNumber > project.ZoneCount()) {
+        err << "corvane-cli contour: no zone " << zoneNumber << " (the project has "
+            << project.ZoneCount() << ")\n";
+        return kExitBadInput;
+    }
+    const ZoneRecord& zone = project.zones[static_cast<std::size_t>(zoneNumber - 1)];
+    const int cellSize = scale > 0 ? 8 * scale : project.header.displayScale[kItemContourMap];
+    if (cellSize < 1) {
+        err << "corvane-cli contour: the project's display scale of the contour map is not "
+               "positive; give --scale\n";
+        return kExitBadInput;
+    }
+
+    std::vector<PointCell> cells = BuildPointCells(zone, cellSize);
+    const IntRect extent = ChartExtent(cells);
+    const GridFrame frame =
+        ComputeGridFrame(std::move(cells), extent.Width(), extent.Height(), &zone);
+    // Points all in one row (or column) give no area to contour, even where
+    // the grid has empty rows below them.
+    bool oneRow = true, oneColumn = true;
+    for (const PointCell& c : frame.cells) {
+        oneRow = oneRow && c.iy == frame.cells.front().iy;
+        oneColumn = oneColumn && c.ix == frame.cells.front().ix;
+    }
+    if (frame.cols == 1 || frame.rows == 1 || oneRow || oneColumn) {
+        err << "corvane-cli contour: the points of zone " << zoneNumber
+            << " form a single row or column (or there are none); there is no contour map\n";
+        return kExitBadInput;
+    }
+    CGeoData grid;
+    if (!grid.Load(frame)) {
+        err << "corvane-cli contour: " << kGridAllocFailedText << "\n";
+        return kExitBadInput;
+    }
+    CContour contour(&grid);
+    for (float v : levelsGiven ? levels : zone.contourLevels) {
+        contour.levels.AddValue(v);
+    }
+    if (contour.GetLevelCount() == 0) {
+        contour.GenerateDefaultLevels();
+    }
+    if (!contour.Generate()) {
+        err << "corvane-cli contour: " << kContourAllocFailedText << "\n";
+        return kExitBadInput;
+    }
+
+    const GridInfo& info = grid.GetInfo();
+    const double nodeDx = (info.xmax - info.xmin) / static_cast<double>(info.cols - 1);
+    const double nodeDy = (info.ymax - info.ymin) / static_cast<double>(info.rows - 1);
+    const bool metres = units == "m";
+    // In metres, node (i, j) of the grid is the measuring position of column j
+    // and row rows - 1 - i on the member.
+    auto coordinate = [&](const CurvePoint& p) {
+        if (!metres) {
+            return "[" + Number(p.x, "%.9g") + "," + Number(p.y, "%.9g") + "]";
+        }
+        const double col = nodeDx > 0 ? (p.x - info.xmin) / nodeDx : 0.0;
+        const double row = nodeDy > 0 ? (p.y - info.ymin) / nodeDy : 0.0;
+        return "[" + Number(col * zone.spacingX / 100.0, "%.6f") + "," +
+               Number((info.rows - 1 - row) * zone.spacingY / 100.0, "%.6f") + "]";
+    };
+
+    std::string text = "{\"type\":\"FeatureCollection\",\"features\":[";
+    bool firstFeature = true;
+    for (std::size_t k = 0; k < contour.Lines().size(); ++k) {
+        const float level = contour.GetLevel(static_cast<int>(k));
+        for (const ContourCurve& curve : contour.Lines()[k]) {
+            const bool closed = curve.size() > 2 && curve.front() == curve.back();
+            text += firstFeature ? "\n" : ",\n";
+            firstFeature = false;
+            text += "{\"type\":\"Feature\",\"properties\":{\"level\":" + Number(level, "%.9g") +
+                    ",\"closed\":" + (closed ? "true" : "false") +
+                    "},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
+            for (std::size_t p = 0; p < curve.size(); ++p) {
+                if (p > 0) {
+                    text += ',';
+                }
+                text += coordinate(curve[p]);
+            }
+            text += "]}}";
+        }
+    }
+    text += "\n]}\n";
+    AtomicFile file(output);
+    if (!file.Write(text.data(), text.size()) || !file.Commit()) {
+        err << "corvane-cli contour: cannot write " << output << ": " << file.Error() << "\n";
+        return kExitBadInput;
+    }
+    return kExitOk;
+}
+
+const CommandRegistration kContourCommand{
+    "contour",
+    "contour PROJECT.xsy --zone N [--levels a,b,...] [--scale R] [--units px|m] -o OUT.geojson",
+    RunContour};
+
+}  // namespace
+}  // namespace corvane::cli

@@ -1,0 +1,208 @@
+// corvane-cli grid: the per-pixel raster of the zone colour spectrum (item 4)
+// or the simulated colour spectrum (item 5) of one zone, computed as the
+// chart computes it, written as an ESRI ASCII grid.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <ostream>
+#include <string>
+
+#include "CliCommand.h"
+#include "charts/ChartRaster.h"
+#include "contour/MatrixException.h"
+#include "contour/NumericException.h"
+#include "document/ProjectFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/Progress.h"
+
+namespace corvane::cli {
+namespace {
+
+constexpr char kUsage[] =
+    "usage: corvane-cli grid PROJECT.xsy --zone N --item 4|5 [--method idw|kriging] "
+    "[--scale R] [--units px|m] -o OUT.asc\n"
+    "       (N counts zones from 1; R is the display ratio, cells of 8 x R pixels)\n";
+
+// Percent on one line of stderr, rewritten in place.
+class TerminalProgress : public ProgressSink {
+public:
+    explicit TerminalProgress(std::ostream& err) : err_(err) {}
+    ~TerminalProgress() override {
+        if (shown_) {
+            err_ << "\n";
+        }
+    }
+    void SetProgress(int percent) override {
+        err_ << "\rgridding " << percent << "%" << std::flush;
+        shown_ = true;
+    }
+    bool IsCancelled() const override { return false; }
+
+private:
+    std::ostream& err_;
+    bool shown_ = false;
+};
+
+bool ParseInt(const std::string& s, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || v < -1000000 || v > 1000000) {
+        return false;
+    }
+    out = static_cast<int>(v);
+    return true;
+}
+
+std::string Number(double v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.6f", v);
+    return buf;
+}
+
+bool LoadForCommand(const std::string& path, Project& project, std::ostream& err,
+                    const char* command) {
+    std::string reason;
+    switch (LoadProjectFile(path, project, &reason)) {
+        case LoadStatus::Ok:
+            return true;
+        case LoadStatus::NotProjectFile:
+            err << "corvane-cli " << command << ": not a project file: " << path << "\n";
+            return false;
+        case LoadStatus::ReadError:
+            err << "corvane-cli " << command << ": " << path << ": " << kReadErrorText << "\n";
+            return false;
+        case LoadStatus::OpenFailed:
+            err << "corvane-cli " << command << ": cannot open " << path << ": " << reason << "\n";
+            return false;
+    }
+    return false;
+}
+
+int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    (void)out;
+    std::string path, output, method, units = "px";
+    int zoneNumber = 0, item = 0, scale = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if ((a == "--zone" || a == "--item" || a == "--scale") && hasValue) {
+            int* target = a == "--zone" ? &zoneNumber : a == "--item" ? &item : &scale;
+            if (!ParseInt(args[++i], *target)) {
+                err << "corvane-cli grid: " << a << " needs a whole number\n" << kUsage;
+                return kExitUsage;
+            }
+        } else if (a == "--method" && hasValue) {
+            method = args[++i];
+        } else if (a == "--units" && hasValue) {
+            units = args[++i];
+        } else if (a == "-o" && hasValue) {
+            output = args[++i];
+        } else if (!a.empty() && a[0] == '-') {
+            err << "corvane-cli grid: unknown or incomplete option '" << a << "'\n" << kUsage;
+            return kExitUsage;
+        } else if (path.empty()) {
+            path = a;
+        } else {
+            err << "corvane-cli grid: more than one project given\n" << kUsage;
+            return kExitUsage;
+        }
+    }
+    if (path.empty() || output.empty() || zoneNumber == 0 || (item != 4 && item != 5) ||
+        (!method.empty() && method != "idw" && method != "kriging") ||
+        (units != "px" && units != "m") || scale < 0) {
+        err << kUsage;
+        return kExitUsage;
+    }
+
+    Project project;
+    if (!LoadForCommand(path, project, err, "grid")) {
+        return kExitBadInput;
+    }
+    if (zoneNumber < 1 || zoneNumber > project.ZoneCount()) {
+        err << "corvane-cli grid: no zone " << zoneNumber << " (the project has "
+            << project.ZoneCount() << ")\n";
+        return kExitBadInput;
+    }
+    const ZoneRecord& zone = project.zones[static_cast<std::size_t>(zoneNumber - 1)];
+    const int cellSize =
+        scale > 0 ? 8 * scale : project.header.displayScale[static_cast<std::size_t>(item)];
+    if (cellSize < 1) {
+        err << "corvane-cli grid: the project's display scale of item " << item
+            << " is not positive; give --scale\n";
+        return kExitBadInput;
+    }
+    if (zone.points.empty()) {
+        err << "corvane-cli grid: zone " << zoneNumber << " has no points\n";
+        return kExitBadInput;
+    }
+    const int methodIndex = method.empty() ? -1 : (method == "kriging" ? 1 : 0);
+
+    std::optional<ZoneGrid> grid;
+    try {
+        std::optional<TerminalProgress> progress;
+        if (isatty(STDERR_FILENO)) {
+            progress.emplace(err);
+        }
+        grid =
+            ComputeChartRaster(zone, item, cellSize, progress ? &*progress : nullptr, methodIndex);
+    } catch (const NumericException& e) {
+        err << "corvane-cli grid: Kriging failed: " << e.what() << "\n";
+        return kExitBadInput;
+    } catch (const MatrixException& e) {
+        err << "corvane-cli grid: Kriging failed: " << e.Message() << "\n";
+        return kExitBadInput;
+    } catch (const std::bad_alloc&) {
+        // The Kriging system grows with the square of the point count.
+        err << "corvane-cli grid: not enough memory for zone " << zoneNumber << "\n";
+        return kExitBadInput;
+    }
+    if (!grid) {
+        err << "corvane-cli grid: the raster could not be computed (out of memory?)\n";
+        return kExitBadInput;
+    }
+
+    std::string text;
+    text += "ncols " + std::to_string(grid->cols) + "\n";
+    text += "nrows " + std::to_string(grid->rows) + "\n";
+    text += "xllcorner 0\nyllcorner 0\n";
+    if (units == "m") {
+        // One cell of cellSize pixels spans one raster step of the member.
+        const double dx = zone.spacingX / 100.0 / cellSize;
+        const double dy = zone.spacingY / 100.0 / cellSize;
+        if (dx == dy) {
+            text += "cellsize " + Number(dx) + "\n";
+        } else {
+            text += "dx " + Number(dx) + "\ndy " + Number(dy) + "\n";
+        }
+    } else {
+        text += "cellsize 1\n";
+    }
+    text += "NODATA_value -9999\n";
+    for (int r = 0; r < grid->rows; ++r) {
+        const float* row = grid->Row(r);
+        for (int c = 0; c < grid->cols; ++c) {
+            if (c > 0) {
+                text += ' ';
+            }
+            text += Number(row[c]);
+        }
+        text += '\n';
+    }
+    AtomicFile file(output);
+    if (!file.Write(text.data(), text.size()) || !file.Commit()) {
+        err << "corvane-cli grid: cannot write " << output << ": " << file.Error() << "\n";
+        return kExitBadInput;
+    }
+    return kExitOk;
+}
+
+const CommandRegistration kGridCommand{
+    "grid",
+    "grid PROJECT.xsy --zone N --item 4|5 [--method idw|kriging] [--scale R] [--units px|m] "
+    "-o OUT.asc",
+    RunGrid};
+
+}  // namespace
+}  // namespace corvane::cli

@@ -1,0 +1,249 @@
+#include "contour/CContourTracer.h"
+
+#include <algorithm>
+
+#include "contour/EdgeCrossing.h"
+#include "contour/ParallelFor.h"
+#include "contour/SimdKernels.h"
+
+namespace corvane {
+
+bool CContourTracer::TraceLevel(float level) {
+    level_ = level;
+    const int rows = info_.rows;
+    const int cols = info_.cols;
+    if (rows < 2 || cols < 2 || values_ == nullptr || list_ == nullptr) {
+        return true;
+    }
+    if (!xSide_ && !C2DMemAllocator<float>::AllocMemory2D(xSide_, rows, cols - 1)) {
+        return true;
+    }
+    if (!ySide_ && !C2DMemAllocator<float>::AllocMemory2D(ySide_, rows - 1, cols)) {
+        return true;
+    }
+    // The tables were made for the grid size of the first level.
+    if (xSide_.rows() != rows || xSide_.cols() != cols - 1) {
+        return true;
+    }
+    dx_ = (info_.xmax - info_.xmin) / static_cast<float>(cols - 1);
+    dy_ = (info_.ymax - info_.ymin) / static_cast<float>(rows - 1);
+    stepBudget_ =
+        static_cast<long long>(rows) * (cols - 1) + static_cast<long long>(rows - 1) * cols + 2;
+    ComputeEdgeCrossings();
+    TraceOpenLines();
+    TraceClosedLines();
+    return true;
+}
+
+void CContourTracer::ComputeEdgeCrossings() {
+    const int rows = info_.rows;
+    const int cols = info_.cols;
+    const float v = level_;
+    const long long nodes = static_cast<long long>(rows) * cols;
+    const int threads =
+        nodes < 65536 ? 1 : std::min(threads_ > 0 ? threads_ : DefaultThreadCount(), rows);
+    threadStarts_.resize(static_cast<std::size_t>(threads));
+    threadCols_.resize(static_cast<std::size_t>(threads));
+    RunOnThreads(threads, [&](int t) {
+        const int begin = static_cast<int>(static_cast<long long>(rows) * t / threads);
+        const int end = static_cast<int>(static_cast<long long>(rows) * (t + 1) / threads);
+        std::vector<std::int64_t>& starts = threadStarts_[static_cast<std::size_t>(t)];
+        std::vector<int>& cols1 = threadCols_[static_cast<std::size_t>(t)];
+        starts.clear();
+        for (int i = begin; i < end; ++i) {
+            const float* h = values_[i];
+            simd::EdgeCrossingRow(h, h + 1, v, xSide_[i], cols - 1, nullptr);
+            if (i == rows - 1) {
+                continue;
+            }
+            cols1.clear();
+            simd::EdgeCrossingRow(h, values_[i + 1], v, ySide_[i], cols, &cols1);
+            for (const int j : cols1) {
+                if (j >= 1 && j <= cols - 2) {
+                    starts.push_back(static_cast<std::int64_t>(j) * rows + i);
+                }
+            }
+        }
+    });
+    closedStarts_.clear();
+    for (const auto& s : threadStarts_) {
+        closedStarts_.insert(closedStarts_.end(), s.begin(), s.end());
+    }
+    std::sort(closedStarts_.begin(), closedStarts_.end());
+}
+
+void CContourTracer::ComputeCoordinates(CrossingPoint& p) const {
+    const float e = Entry(p.i, p.j, p.isHorizontal);
+    if (p.isHorizontal) {
+        p.x = (static_cast<float>(p.j) + e) * dx_ + info_.xmin;
+        p.y = static_cast<float>(p.i) * dy_ + info_.ymin;
+    } else {
+        p.x = static_cast<float>(p.j) * dx_ + info_.xmin;
+        p.y = (static_cast<float>(p.i) + e) * dy_ + info_.ymin;
+    }
+}
+
+bool CContourTracer::OnBorder(const CrossingPoint& p) const {
+    if (p.isHorizontal) {
+        return p.i == 0 || p.i == info_.rows - 1;
+    }
+    return p.j == 0 || p.j == info_.cols - 1;
+}
+
+void CContourTracer::AcceptNextPoint(int i, int j, int isHorizontal) {
+    if (i < 0 || i >= info_.rows || j < 0 || j >= info_.cols) {
+        return;
+    }
+    next_ = CrossingPoint{i, j, isHorizontal, 0.0f, 0.0f};
+    ComputeCoordinates(next_);
+    curve_->push_back(CurvePoint{next_.x, next_.y});
+    Entry(i, j, isHorizontal) = kNoCrossing;
+}
+
+bool CContourTracer::FindNextPoint() {
+    const int i = current_.i;
+    const int j = current_.j;
+    const int rows = info_.rows;
+    const int cols = info_.cols;
+    // Side edges A and B and the opposite edge O of the entered cell, and the
+    // two nodes of the entry edge for the tie rule.
+    int ai, aj, aH, bi, bj, bH, oi, oj, oH;
+    float h0, h1;
+    if (current_.i > previous_.i) {  // up, into cell (i, j)
+        if (i == rows - 1) {
+            return false;
+        }
+        ai = i, aj = j, aH = 0;
+        bi = i, bj = j + 1, bH = 0;
+        oi = i + 1, oj = j, oH = 1;
+        h0 = values_[i][j], h1 = values_[i][j + 1];
+    } else if (current_.j > previous_.j) {  // right, into cell (i, j)
+        if (j == cols - 1) {
+            return false;
+        }
+        ai = i, aj = j, aH = 1;
+        bi = i + 1, bj = j, bH = 1;
+        oi = i, oj = j + 1, oH = 0;
+        h0 = values_[i][j], h1 = values_[i + 1][j];
+    } else if (current_.isHorizontal) {  // down, into cell (i - 1, j)
+        if (i == 0) {
+            return false;
+        }
+        ai = i - 1, aj = j, aH = 0;
+        bi = i - 1, bj = j + 1, bH = 0;
+        oi = i - 1, oj = j, oH = 1;
+        h0 = values_[i][j], h1 = values_[i][j + 1];
+    } else {  // left, into cell (i, j - 1)
+        if (j == 0) {
+            return false;
+        }
+        ai = i, aj = j - 1, aH = 1;
+        bi = i + 1, bj = j - 1, bH = 1;
+        oi = i, oj = j - 1, oH = 0;
+        h0 = values_[i][j], h1 = values_[i + 1][j];
+    }
+    const float a = Entry(ai, aj, aH);
+    const float b = Entry(bi, bj, bH);
+    bool takeA;
+    if (a < b) {
+        takeA = a > 0.0f;
+    } else if (a > b) {
+        takeA = !(b > 0.0f);
+    } else if (a < 0.0f) {
+        AcceptNextPoint(oi, oj, oH);
+        return true;
+    } else {
+        const float t =
+            static_cast<float>((static_cast<double>(level_) - h0) / (static_cast<double>(h1) - h0));
+        takeA = t <= 0.5f;
+    }
+    if (takeA) {
+        AcceptNextPoint(ai, aj, aH);
+    } else {
+        AcceptNextPoint(bi, bj, bH);
+    }
+    return true;
+}
+
+void CContourTracer::StartCurve() {
+    list_->emplace_back();
+    curve_ = &list_->back();
+}
+
+void CContourTracer::TraceOneOpenLine(const CrossingPoint& start, const CrossingPoint& previous) {
+    StartCurve();
+    current_ = start;
+    ComputeCoordinates(current_);
+    curve_->push_back(CurvePoint{current_.x, current_.y});
+    Entry(current_.i, current_.j, current_.isHorizontal) = kNoCrossing;
+    previous_ = previous;
+    for (long long step = 0; step < stepBudget_; ++step) {
+        if (!FindNextPoint()) {
+            return;
+        }
+        previous_ = current_;
+        current_ = next_;
+        if (OnBorder(current_)) {
+            return;
+        }
+    }
+}
+
+void CContourTracer::TraceOpenLines() {
+    const int rows = info_.rows;
+    const int cols = info_.cols;
+    for (int j = 0; j < cols - 1; ++j) {
+        if (EdgeHasCrossing(xSide_[0][j])) {
+            TraceOneOpenLine({0, j, 1, 0, 0}, {-1, j, 1, 0, 0});
+        }
+    }
+    for (int i = 0; i < rows - 1; ++i) {
+        if (EdgeHasCrossing(ySide_[i][0])) {
+            TraceOneOpenLine({i, 0, 0, 0, 0}, {i, -1, 0, 0, 0});
+        }
+    }
+    for (int j = 0; j < cols - 1; ++j) {
+        if (EdgeHasCrossing(xSide_[rows - 1][j])) {
+            const CrossingPoint start{rows - 1, j, 1, 0, 0};
+            TraceOneOpenLine(start, start);
+        }
+    }
+    for (int i = 0; i < rows - 1; ++i) {
+        if (EdgeHasCrossing(ySide_[i][cols - 1])) {
+            const CrossingPoint start{i, cols - 1, 0, 0, 0};
+            TraceOneOpenLine(start, start);
+        }
+    }
+}
+
+void CContourTracer::TraceOneClosedLine(int i, int j) {
+    StartCurve();
+    previous_ = CrossingPoint{i, 0, 0, 0, 0};
+    current_ = CrossingPoint{i, j, 0, 0, 0};
+    ComputeCoordinates(current_);
+    curve_->push_back(CurvePoint{current_.x, current_.y});
+    for (long long step = 0; step < stepBudget_; ++step) {
+        if (!FindNextPoint()) {
+            break;
+        }
+        previous_ = current_;
+        current_ = next_;
+        if (current_.i == i && current_.j == j && current_.isHorizontal == 0) {
+            break;
+        }
+    }
+    ySide_[i][j] = kNoCrossing;
+}
+
+void CContourTracer::TraceClosedLines() {
+    const int rows = info_.rows;
+    for (const std::int64_t key : closedStarts_) {
+        const int j = static_cast<int>(key / rows);
+        const int i = static_cast<int>(key % rows);
+        if (EdgeHasCrossing(ySide_[i][j])) {
+            TraceOneClosedLine(i, j);
+        }
+    }
+}
+
+}  // namespace corvane

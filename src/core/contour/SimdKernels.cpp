@@ -1,0 +1,395 @@
+#include "contour/SimdKernels.h"
+
+#include "contour/EdgeCrossing.h"
+
+#include <atomic>
+#include <cmath>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define CORVANE_HAVE_X86_DISPATCH 1
+#endif
+
+namespace corvane::simd {
+namespace {
+
+std::atomic<int> gLimit{static_cast<int>(Isa::Best)};
+
+void PanelUpdateScalar(const double* lrow, const double* panel, int count, double* out) {
+    double acc[kPanelWidth] = {};
+    for (int k = 0; k < count; ++k) {
+        const double l = lrow[k];
+        const double* p = panel + static_cast<long>(k) * kPanelWidth;
+        for (int c = 0; c < kPanelWidth; ++c) {
+            acc[c] += l * p[c];
+        }
+    }
+    for (int c = 0; c < kPanelWidth; ++c) {
+        out[c] -= acc[c];
+    }
+}
+
+// The first candidate at distance 0, in candidate order (which is sample
+// order), wins, as in the plain loop.
+double FirstHit(double x, const double* sx, const double* dy2, const double* sz, int count) {
+    for (int k = 0; k < count; ++k) {
+        const double dx = x - sx[k];
+        if (dx * dx + dy2[k] == 0.0) {
+            return sz[k];
+        }
+    }
+    return 0.0;
+}
+
+double IdwScalar(double x, const double* sx, const double* dy2, const double* sz, int count,
+                 double r2) {
+    double wsum = 0.0;
+    double wzsum = 0.0;
+    for (int k = 0; k < count; ++k) {
+        const double dx = x - sx[k];
+        const double s = dx * dx + dy2[k];
+        if (s == 0.0) {
+            return sz[k];
+        }
+        if (s <= r2) {
+            const double w = 1.0 / (s * s);
+            wsum += w;
+            wzsum += w * sz[k];
+        }
+    }
+    return wsum == 0.0 ? 0.0 : wzsum / wsum;
+}
+
+double WeightedDistanceSumScalar(double x, double y, const double* sx, const double* sy,
+                                 const double* w, int count) {
+    double sum = 0.0;
+    for (int k = 0; k < count; ++k) {
+        const double dx = x - sx[k];
+        const double dy = y - sy[k];
+        sum += w[k] * std::sqrt(dx * dx + dy * dy);
+    }
+    return sum;
+}
+
+// Both nodes strictly on one side and more than 1e-15 away from the level:
+// the product of the two differences is then a positive float for certain.
+constexpr float kClearlyApart = 1e-15f;
+
+inline void ExactEdge(const float* a, const float* b, float level, float* out, int j,
+                      std::vector<int>* crossings) {
+    out[j] = EdgeCrossing(a[j], b[j], level);
+    if (crossings != nullptr && EdgeHasCrossing(out[j])) {
+        crossings->push_back(j);
+    }
+}
+
+void EdgeCrossingRowScalar(const float* a, const float* b, float level, float* out, int from,
+                           int count, std::vector<int>* crossings) {
+    for (int j = from; j < count; ++j) {
+        const bool same = (a[j] > level) == (b[j] > level);
+        if (same && std::fabs(a[j] - level) > kClearlyApart &&
+            std::fabs(b[j] - level) > kClearlyApart) {
+            out[j] = kNoCrossing;
+        } else {
+            ExactEdge(a, b, level, out, j, crossings);
+        }
+    }
+}
+
+#ifdef CORVANE_HAVE_X86_DISPATCH
+
+__attribute__((target("avx2,fma"))) void EdgeCrossingRowAvx2(const float* a, const float* b,
+                                                             float level, float* out, int count,
+                                                             std::vector<int>* crossings) {
+    const __m256 v = _mm256_set1_ps(level);
+    const __m256 apart = _mm256_set1_ps(kClearlyApart);
+    const __m256 none = _mm256_set1_ps(kNoCrossing);
+    const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    int j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const __m256 va = _mm256_loadu_ps(a + j);
+        const __m256 vb = _mm256_loadu_ps(b + j);
+        const __m256 ga = _mm256_cmp_ps(va, v, _CMP_GT_OQ);
+        const __m256 gb = _mm256_cmp_ps(vb, v, _CMP_GT_OQ);
+        const __m256 same =
+            _mm256_xor_ps(_mm256_xor_ps(ga, gb), _mm256_castsi256_ps(_mm256_set1_epi32(-1)));
+        const __m256 fa =
+            _mm256_cmp_ps(_mm256_and_ps(_mm256_sub_ps(va, v), absMask), apart, _CMP_GT_OQ);
+        const __m256 fb =
+            _mm256_cmp_ps(_mm256_and_ps(_mm256_sub_ps(vb, v), absMask), apart, _CMP_GT_OQ);
+        const int fast = _mm256_movemask_ps(_mm256_and_ps(same, _mm256_and_ps(fa, fb)));
+        _mm256_storeu_ps(out + j, none);
+        if (fast != 0xFF) {
+            for (int l = 0; l < 8; ++l) {
+                if ((fast & (1 << l)) == 0) {
+                    ExactEdge(a, b, level, out, j + l, crossings);
+                }
+            }
+        }
+    }
+    EdgeCrossingRowScalar(a, b, level, out, j, count, crossings);
+}
+
+__attribute__((target("avx2,fma"))) void PanelUpdateAvx2(const double* lrow, const double* panel,
+                                                         int count, double* out) {
+    static_assert(kPanelWidth == 16);
+    __m256d a0 = _mm256_setzero_pd();
+    __m256d a1 = _mm256_setzero_pd();
+    __m256d a2 = _mm256_setzero_pd();
+    __m256d a3 = _mm256_setzero_pd();
+    for (int k = 0; k < count; ++k) {
+        const __m256d l = _mm256_broadcast_sd(lrow + k);
+        const double* p = panel + static_cast<long>(k) * kPanelWidth;
+        a0 = _mm256_fmadd_pd(l, _mm256_loadu_pd(p), a0);
+        a1 = _mm256_fmadd_pd(l, _mm256_loadu_pd(p + 4), a1);
+        a2 = _mm256_fmadd_pd(l, _mm256_loadu_pd(p + 8), a2);
+        a3 = _mm256_fmadd_pd(l, _mm256_loadu_pd(p + 12), a3);
+    }
+    _mm256_storeu_pd(out, _mm256_sub_pd(_mm256_loadu_pd(out), a0));
+    _mm256_storeu_pd(out + 4, _mm256_sub_pd(_mm256_loadu_pd(out + 4), a1));
+    _mm256_storeu_pd(out + 8, _mm256_sub_pd(_mm256_loadu_pd(out + 8), a2));
+    _mm256_storeu_pd(out + 12, _mm256_sub_pd(_mm256_loadu_pd(out + 12), a3));
+}
+
+__attribute__((target("avx2,fma"))) double HorizontalSum(__m256d v) {
+    const __m128d lo = _mm256_castpd256_pd128(v);
+    const __m128d hi = _mm256_extractf128_pd(v, 1);
+    const __m128d s = _mm_add_pd(lo, hi);
+    return _mm_cvtsd_f64(_mm_add_sd(s, _mm_unpackhi_pd(s, s)));
+}
+
+// The squared distance is a plain multiply-add without fusing, so that the
+// radius test and the exact-hit test decide as the plain loop does.
+__attribute__((target("avx2,fma"))) double IdwAvx2(double x, const double* sx, const double* dy2,
+                                                   const double* sz, int count, double r2) {
+    const __m256d vx = _mm256_set1_pd(x);
+    const __m256d vr2 = _mm256_set1_pd(r2);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d one = _mm256_set1_pd(1.0);
+    __m256d wsum0 = zero, wsum1 = zero, wz0 = zero, wz1 = zero, hit = zero;
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256d dx0 = _mm256_sub_pd(vx, _mm256_loadu_pd(sx + k));
+        const __m256d dx1 = _mm256_sub_pd(vx, _mm256_loadu_pd(sx + k + 4));
+        const __m256d s0 = _mm256_add_pd(_mm256_mul_pd(dx0, dx0), _mm256_loadu_pd(dy2 + k));
+        const __m256d s1 = _mm256_add_pd(_mm256_mul_pd(dx1, dx1), _mm256_loadu_pd(dy2 + k + 4));
+        const __m256d in0 = _mm256_cmp_pd(s0, vr2, _CMP_LE_OQ);
+        const __m256d in1 = _mm256_cmp_pd(s1, vr2, _CMP_LE_OQ);
+        hit = _mm256_or_pd(hit, _mm256_cmp_pd(s0, zero, _CMP_EQ_OQ));
+        hit = _mm256_or_pd(hit, _mm256_cmp_pd(s1, zero, _CMP_EQ_OQ));
+        const __m256d w0 = _mm256_and_pd(in0, _mm256_div_pd(one, _mm256_mul_pd(s0, s0)));
+        const __m256d w1 = _mm256_and_pd(in1, _mm256_div_pd(one, _mm256_mul_pd(s1, s1)));
+        wsum0 = _mm256_add_pd(wsum0, w0);
+        wsum1 = _mm256_add_pd(wsum1, w1);
+        wz0 = _mm256_fmadd_pd(w0, _mm256_loadu_pd(sz + k), wz0);
+        wz1 = _mm256_fmadd_pd(w1, _mm256_loadu_pd(sz + k + 4), wz1);
+    }
+    for (; k < count; k += 4) {
+        const __m256d dx0 = _mm256_sub_pd(vx, _mm256_loadu_pd(sx + k));
+        const __m256d s0 = _mm256_add_pd(_mm256_mul_pd(dx0, dx0), _mm256_loadu_pd(dy2 + k));
+        const __m256d in0 = _mm256_cmp_pd(s0, vr2, _CMP_LE_OQ);
+        hit = _mm256_or_pd(hit, _mm256_cmp_pd(s0, zero, _CMP_EQ_OQ));
+        const __m256d w0 = _mm256_and_pd(in0, _mm256_div_pd(one, _mm256_mul_pd(s0, s0)));
+        wsum0 = _mm256_add_pd(wsum0, w0);
+        wz0 = _mm256_fmadd_pd(w0, _mm256_loadu_pd(sz + k), wz0);
+    }
+    if (_mm256_movemask_pd(hit) != 0) {
+        return FirstHit(x, sx, dy2, sz, count);
+    }
+    const double wsum = HorizontalSum(_mm256_add_pd(wsum0, wsum1));
+    const double wzsum = HorizontalSum(_mm256_add_pd(wz0, wz1));
+    return wsum == 0.0 ? 0.0 : wzsum / wsum;
+}
+
+__attribute__((target("avx2,fma"))) double WeightedDistanceSumAvx2(double x, double y,
+                                                                   const double* sx,
+                                                                   const double* sy,
+                                                                   const double* w, int count) {
+    const __m256d vx = _mm256_set1_pd(x);
+    const __m256d vy = _mm256_set1_pd(y);
+    __m256d acc0 = _mm256_setzero_pd();
+    __m256d acc1 = _mm256_setzero_pd();
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256d dx0 = _mm256_sub_pd(vx, _mm256_loadu_pd(sx + k));
+        const __m256d dy0 = _mm256_sub_pd(vy, _mm256_loadu_pd(sy + k));
+        const __m256d dx1 = _mm256_sub_pd(vx, _mm256_loadu_pd(sx + k + 4));
+        const __m256d dy1 = _mm256_sub_pd(vy, _mm256_loadu_pd(sy + k + 4));
+        const __m256d d0 = _mm256_sqrt_pd(_mm256_fmadd_pd(dx0, dx0, _mm256_mul_pd(dy0, dy0)));
+        const __m256d d1 = _mm256_sqrt_pd(_mm256_fmadd_pd(dx1, dx1, _mm256_mul_pd(dy1, dy1)));
+        acc0 = _mm256_fmadd_pd(_mm256_loadu_pd(w + k), d0, acc0);
+        acc1 = _mm256_fmadd_pd(_mm256_loadu_pd(w + k + 4), d1, acc1);
+    }
+    for (; k < count; k += 4) {
+        const __m256d dx0 = _mm256_sub_pd(vx, _mm256_loadu_pd(sx + k));
+        const __m256d dy0 = _mm256_sub_pd(vy, _mm256_loadu_pd(sy + k));
+        const __m256d d0 = _mm256_sqrt_pd(_mm256_fmadd_pd(dx0, dx0, _mm256_mul_pd(dy0, dy0)));
+        acc0 = _mm256_fmadd_pd(_mm256_loadu_pd(w + k), d0, acc0);
+    }
+    return HorizontalSum(_mm256_add_pd(acc0, acc1));
+}
+
+// Eight candidates at a time; the weight 1 / s^2 from the 14-bit reciprocal
+// estimate refined by two Newton steps (to full double precision, about
+// 1e-15 relative), which is far cheaper than a division.
+__attribute__((target("avx512f"), always_inline)) inline void IdwStep8(
+    __m512d vx, __m512d vr2, const double* sx, const double* dy2, const double* sz, __m512d& wsum,
+    __m512d& wz, __mmask8& hit, bool mayHit) {
+    const __m512d one = _mm512_set1_pd(1.0);
+    const __m512d dx = _mm512_sub_pd(vx, _mm512_loadu_pd(sx));
+    const __m512d s = _mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_loadu_pd(dy2));
+    const __mmask8 in = _mm512_cmp_pd_mask(s, vr2, _CMP_LE_OQ);
+    if (mayHit) {
+        hit |= _mm512_cmp_pd_mask(s, _mm512_setzero_pd(), _CMP_EQ_OQ);
+    }
+    const __m512d a = _mm512_mul_pd(s, s);
+    __m512d r = _mm512_maskz_rcp14_pd(0xFF, a);
+    r = _mm512_fmadd_pd(r, _mm512_fnmadd_pd(a, r, one), r);
+    r = _mm512_fmadd_pd(r, _mm512_fnmadd_pd(a, r, one), r);
+    wsum = _mm512_mask_add_pd(wsum, in, wsum, r);
+    wz = _mm512_mask3_fmadd_pd(r, _mm512_loadu_pd(sz), wz, in);
+}
+
+__attribute__((target("avx512f"))) double IdwAvx512(double x, const double* sx, const double* dy2,
+                                                    const double* sz, int count, double r2,
+                                                    bool mayHit) {
+    const __m512d vx = _mm512_set1_pd(x);
+    const __m512d vr2 = _mm512_set1_pd(r2);
+    __m512d ws0 = _mm512_setzero_pd(), ws1 = ws0, wz0 = ws0, wz1 = ws0;
+    __mmask8 hit = 0;
+    int k = 0;
+    for (; k + 16 <= count; k += 16) {
+        IdwStep8(vx, vr2, sx + k, dy2 + k, sz + k, ws0, wz0, hit, mayHit);
+        IdwStep8(vx, vr2, sx + k + 8, dy2 + k + 8, sz + k + 8, ws1, wz1, hit, mayHit);
+    }
+    if (k < count) {
+        IdwStep8(vx, vr2, sx + k, dy2 + k, sz + k, ws0, wz0, hit, mayHit);
+    }
+    const __m512d wsum = _mm512_add_pd(ws0, ws1);
+    const __m512d wz = _mm512_add_pd(wz0, wz1);
+    if (hit != 0) {
+        return FirstHit(x, sx, dy2, sz, count);
+    }
+    double lanes[2][8];
+    _mm512_storeu_pd(lanes[0], wsum);
+    _mm512_storeu_pd(lanes[1], wz);
+    double ws = 0.0;
+    double wzs = 0.0;
+    for (int l = 0; l < 8; ++l) {
+        ws += lanes[0][l];
+        wzs += lanes[1][l];
+    }
+    return ws == 0.0 ? 0.0 : wzs / ws;
+}
+
+__attribute__((target("avx512f"), always_inline)) inline __m512d Distance8(__m512d vx, __m512d vy,
+                                                                           const double* sx,
+                                                                           const double* sy) {
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d dx = _mm512_sub_pd(vx, _mm512_loadu_pd(sx));
+    const __m512d dy = _mm512_sub_pd(vy, _mm512_loadu_pd(sy));
+    const __m512d sq = _mm512_fmadd_pd(dx, dx, _mm512_mul_pd(dy, dy));
+    const __mmask8 nonzero = _mm512_cmp_pd_mask(sq, zero, _CMP_NEQ_OQ);
+    const __m512d h = _mm512_mul_pd(_mm512_set1_pd(0.5), sq);
+    const __m512d threeHalves = _mm512_set1_pd(1.5);
+    __m512d r = _mm512_maskz_rsqrt14_pd(nonzero, sq);
+    r = _mm512_mul_pd(r, _mm512_fnmadd_pd(h, _mm512_mul_pd(r, r), threeHalves));
+    r = _mm512_mul_pd(r, _mm512_fnmadd_pd(h, _mm512_mul_pd(r, r), threeHalves));
+    return _mm512_mul_pd(sq, r);
+}
+
+// sqrt(s) as s / sqrt(s) from the 14-bit reciprocal square root refined by
+// two Newton steps (about 1e-16 relative); a sample exactly at the node
+// contributes 0 instead of 0 x infinity.
+__attribute__((target("avx512f"))) double WeightedDistanceSumAvx512(double x, double y,
+                                                                    const double* sx,
+                                                                    const double* sy,
+                                                                    const double* w, int count) {
+    const __m512d vx = _mm512_set1_pd(x);
+    const __m512d vy = _mm512_set1_pd(y);
+    __m512d acc0 = _mm512_setzero_pd();
+    __m512d acc1 = _mm512_setzero_pd();
+    int k = 0;
+    for (; k + 16 <= count; k += 16) {
+        acc0 = _mm512_fmadd_pd(_mm512_loadu_pd(w + k), Distance8(vx, vy, sx + k, sy + k), acc0);
+        acc1 = _mm512_fmadd_pd(_mm512_loadu_pd(w + k + 8),
+                               Distance8(vx, vy, sx + k + 8, sy + k + 8), acc1);
+    }
+    for (; k < count; k += 8) {
+        acc0 = _mm512_fmadd_pd(_mm512_loadu_pd(w + k), Distance8(vx, vy, sx + k, sy + k), acc0);
+    }
+    double lanes[8];
+    _mm512_storeu_pd(lanes, _mm512_add_pd(acc0, acc1));
+    double sum = 0.0;
+    for (double l : lanes) {
+        sum += l;
+    }
+    return sum;
+}
+
+bool UseAvx512() {
+    static const bool yes = __builtin_cpu_supports("avx512f");
+    return yes && gLimit.load(std::memory_order_relaxed) >= static_cast<int>(Isa::Best);
+}
+
+bool UseAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return yes && gLimit.load(std::memory_order_relaxed) >= static_cast<int>(Isa::Avx2);
+}
+
+#endif
+
+}  // namespace
+
+void EdgeCrossingRow(const float* a, const float* b, float level, float* out, int count,
+                     std::vector<int>* crossings) {
+#ifdef CORVANE_HAVE_X86_DISPATCH
+    if (UseAvx2()) {
+        EdgeCrossingRowAvx2(a, b, level, out, count, crossings);
+        return;
+    }
+#endif
+    EdgeCrossingRowScalar(a, b, level, out, 0, count, crossings);
+}
+
+void LimitInstructionSet(Isa limit) {
+    gLimit.store(static_cast<int>(limit));
+}
+
+void PanelUpdate(const double* lrow, const double* panel, int count, double* out) {
+#ifdef CORVANE_HAVE_X86_DISPATCH
+    if (UseAvx2()) {
+        PanelUpdateAvx2(lrow, panel, count, out);
+        return;
+    }
+#endif
+    PanelUpdateScalar(lrow, panel, count, out);
+}
+
+double IdwPower4(double x, const double* sx, const double* dy2, const double* sz, int count,
+                 double r2, bool mayHit) {
+#ifdef CORVANE_HAVE_X86_DISPATCH
+    if (UseAvx512()) {
+        return IdwAvx512(x, sx, dy2, sz, count, r2, mayHit);
+    }
+    if (UseAvx2()) {
+        return IdwAvx2(x, sx, dy2, sz, count, r2);
+    }
+#endif
+    return IdwScalar(x, sx, dy2, sz, count, r2);
+}
+
+double WeightedDistanceSum(double x, double y, const double* sx, const double* sy, const double* w,
+                           int count) {
+#ifdef CORVANE_HAVE_X86_DISPATCH
+    if (UseAvx512()) {
+        return WeightedDistanceSumAvx512(x, y, sx, sy, w, count);
+    }
+    if (UseAvx2()) {
+        return WeightedDistanceSumAvx2(x, y, sx, sy, w, count);
+    }
+#endif
+    return WeightedDistanceSumScalar(x, y, sx, sy, w, count);
+}
+
+}  // namespace corvane::simd

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+namespace corvane::simd {
+
+// The widest instruction set the kernels may use; they pick the best the
+// processor has up to this limit. Tests lower it to check every path.
+enum class Isa { Scalar = 0, Avx2 = 1, Best = 2 };
+void LimitInstructionSet(Isa limit);
+
+// Width of the column panels of the blocked LU decomposition.
+inline constexpr int kPanelWidth = 16;
+
+// out[c] -= sum over k < count of lrow[k] * panel[k * kPanelWidth + c], for
+// every c < kPanelWidth.
+void PanelUpdate(const double* lrow, const double* panel, int count, double* out);
+
+// Inverse-distance weighting (power 4) at (x, y) over the candidates
+// (sx, sz), with dy2[k] = (y - sy[k])^2 computed by the caller for the row;
+// `count` a multiple of 8 (padding far away). A candidate at squared
+// distance dx^2 + dy2 <= r2 counts; one at distance 0 returns the first such
+// candidate's z. `mayHit` false promises that no candidate lies exactly at
+// the node (no dy2 is 0), which skips that test.
+double IdwPower4(double x, const double* sx, const double* dy2, const double* sz, int count,
+                 double r2, bool mayHit);
+
+// sum over k < count of w[k] * sqrt((x - sx[k])^2 + (y - sy[k])^2), `count` a
+// multiple of 8 (padding with w = 0).
+double WeightedDistanceSum(double x, double y, const double* sx, const double* sy, const double* w,
+                           int count);
+
+// out[j] = EdgeCrossing(a[j], b[j], level) for j < count; every j whose
+// entry has a crossing is appended to `crossings` when it is not null.
+// Edges with both nodes clearly on one side of the level are settled eight
+// at a time; the others take the exact rule.
+void EdgeCrossingRow(const float* a, const float* b, float level, float* out, int count,
+                     std::vector<int>* crossings);
+
+}  // namespace corvane::simd

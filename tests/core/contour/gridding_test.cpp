@@ -1,0 +1,460 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "charts/ChartLayout.h"
+#include "charts/ChartRaster.h"
+#include "contour/CGeoData.h"
+#include "contour/CScatterSet.h"
+#include "contour/GridFrame.h"
+#include "contour/InverseDist.h"
+#include "contour/KrigingInterpolator.h"
+#include "contour/LUDecompose.h"
+#include "contour/MatrixException.h"
+#include "contour/NumericException.h"
+#include "contour/RasterGridder.h"
+#include "contour/SimdKernels.h"
+#include "platform/Progress.h"
+#include "reference/RandomZones.h"
+#include "reference/ReferenceGridding.h"
+
+namespace corvane {
+namespace {
+
+PointCell Cell(int ix, int iy, int value, int pitch = 16) {
+    PointCell c;
+    c.ix = ix;
+    c.iy = iy;
+    c.left = ix * pitch;
+    c.top = iy * pitch;
+    c.right = c.left + pitch;
+    c.bottom = c.top + pitch;
+    c.value = value;
+    return c;
+}
+
+TEST(GridFrame, ExtentsAndValueRangeRules) {
+    struct Case {
+        std::vector<int> values;
+        int testType;  // -1: no zone
+        int zmin, zmax;
+    };
+    const Case cases[] = {
+        {{-300, -100}, -1, -300, 0},  // all negative: zmax becomes 0
+        {{20, 90}, -1, 0, 90},        // all positive: zmin becomes 0
+        {{-50, 40}, -1, -50, 40},     // straddles 0: kept
+        {{-50, 40}, 0, -400, 0},      // potential test overrides
+        {{-50, 40}, 1, 0, 250},       // gradient test overrides
+    };
+    for (const Case& c : cases) {
+        std::vector<PointCell> cells;
+        for (std::size_t k = 0; k < c.values.size(); ++k) {
+            cells.push_back(Cell(static_cast<int>(k) * 2, 3, c.values[k]));
+        }
+        ZoneRecord zone;
+        zone.testType = c.testType;
+        const GridFrame f = ComputeGridFrame(cells, 0, 0, c.testType < 0 ? nullptr : &zone);
+        EXPECT_EQ(f.zmin, c.zmin);
+        EXPECT_EQ(f.zmax, c.zmax);
+        EXPECT_EQ(f.cols, static_cast<int>(c.values.size() - 1) * 2 + 1);
+        EXPECT_EQ(f.rows, 4);
+        EXPECT_EQ(f.xmin, 8);  // centre of the first cell
+        EXPECT_EQ(f.ymin, 3 * 16 + 8);
+    }
+    const GridFrame empty = ComputeGridFrame({}, 0, 0, nullptr);
+    EXPECT_EQ(empty.cols, 1);
+    EXPECT_EQ(empty.rows, 1);
+    EXPECT_EQ(empty.zmin, 0);
+    EXPECT_EQ(empty.zmax, 0);
+}
+
+TEST(CGeoData, RowZeroIsTheGreatestRowIndexAndLaterPointsWin) {
+    std::vector<PointCell> cells = {Cell(0, 0, -100), Cell(2, 1, -200), Cell(2, 1, -250),
+                                    Cell(1, 2, -300)};
+    const GridFrame f = ComputeGridFrame(cells, 48, 48, nullptr);
+    CGeoData g;
+    ASSERT_TRUE(g.Load(f));
+    ASSERT_EQ(g.GetInfo().rows, 3);
+    ASSERT_EQ(g.GetInfo().cols, 3);
+    float** v = g.GetValues();
+    EXPECT_EQ(v[2][0], -100.0f);
+    EXPECT_EQ(v[1][2], -250.0f);
+    EXPECT_EQ(v[0][1], -300.0f);
+    EXPECT_EQ(v[0][0], 0.0f);  // no point there
+    EXPECT_EQ(g.GetInfo().zmax, 0.0f);
+}
+
+TEST(CScatterSet, SamplesAreShiftedByTheSnappedMinimumAndAQuarterOfTheFrame) {
+    std::vector<PointCell> cells = {Cell(0, 0, -100), Cell(3, 1, -200)};
+    const GridFrame f = ComputeGridFrame(cells, 64, 32, nullptr);
+    CScatterSet s;
+    s.Load(f.cells, 64, 32);
+    ASSERT_EQ(s.Samples().size(), 2u);
+    EXPECT_EQ(s.xmin, 8.0);
+    EXPECT_EQ(s.ymax, 24.0);
+    EXPECT_DOUBLE_EQ(s.Samples()[0].x, 8.0 - (8.0 + 16.0));
+    EXPECT_DOUBLE_EQ(s.Samples()[1].y, 24.0 - (8.0 + 16.0));
+    EXPECT_EQ(s.Samples()[1].z, -200.0);
+    s.Load({}, 0, 0);
+    EXPECT_TRUE(s.Samples().empty());
+    EXPECT_EQ(s.xmin, std::numeric_limits<double>::max());
+}
+
+TEST(InverseDist, ExactHitRadiusAndEmptyRange) {
+    const std::vector<SamplePoint> s = {{0, 0, -100}, {10, 0, -300}, {0, 0, -999}, {500, 0, 7}};
+    InverseDist idw(200.0, 4.0);
+    const SamplePoint* b = s.data();
+    const SamplePoint* e = b + s.size();
+    EXPECT_EQ(idw.InterpolateAt(0, 0, b, e), -100.0);  // the first of two samples there
+    EXPECT_EQ(idw.InterpolateAt(10, 0, b, e), -300.0);
+    EXPECT_EQ(idw.InterpolateAt(-1000, -1000, b, e), 0.0);  // nothing within 200
+    EXPECT_EQ(idw.InterpolateAt(0, 0, b, b), 0.0);
+    // Two samples at distances 1 and 2: weights 1 and 1/16.
+    const std::vector<SamplePoint> two = {{0, 0, 0}, {3, 0, 17}};
+    EXPECT_NEAR(idw.InterpolateAt(1, 0, two.data(), two.data() + 2), 17.0 / 17.0, 1e-12);
+}
+
+TEST(SquaredRadiusBound, DecidesExactlyAsTheDistance) {
+    const double r2 = SquaredRadiusBound(200.0);
+    EXPECT_LE(std::sqrt(r2), 200.0);
+    EXPECT_GT(std::sqrt(std::nextafter(r2, 1e9)), 200.0);
+}
+
+TEST(Matrix, BadIndexThrowsWithTheMessage) {
+    Matrix m;
+    m.Resize(3, 3);
+    m.At(2, 2) = 4.5;
+    EXPECT_EQ(m.At(2, 2), 4.5);
+    try {
+        m.At(3, -1);
+        FAIL();
+    } catch (const MatrixException& e) {
+        EXPECT_EQ(e.Message(), "Index out of bound : row 3, col -1");
+    }
+    std::ostringstream os;
+    m.Dump(os);
+    EXPECT_NE(os.str().find("(2, 2) : 4\n"), std::string::npos);
+}
+
+TEST(LUDecompose, ZeroRowThrowsNumericException) {
+    Matrix m;
+    m.Resize(2, 2);
+    m.At(0, 0) = 1.0;
+    std::vector<int> p;
+    int parity = 0;
+    try {
+        LUDecompose(m, p, parity);
+        FAIL();
+    } catch (const NumericException& e) {
+        EXPECT_STREQ(e.what(), "Numeric Exception");
+    }
+}
+
+TEST(LUDecompose, AgreesWithTheColumnWalkOnKrigingSystems) {
+    for (int n : {1, 5, 17, 40, 70}) {
+        const auto s = reference::LatticeSamples(n, 1 + n / 10, 16.0, -3.0);
+        KrigingInterpolator k(s.data(), s.data() + s.size(), 4.0);
+        reference::Kriging ref(s);
+        // Same pivots and same solutions at a few points.
+        for (double x : {-5.0, 33.0, 100.5}) {
+            const double a = k.InterpolateAt(x, 7.0, s.data(), s.data() + s.size());
+            EXPECT_NEAR(a, ref.At(x, 7.0), 1e-8) << n;
+        }
+    }
+}
+
+TEST(KrigingInterpolator, OneSampleIsConstantAndSamplesAreReproduced) {
+    const std::vector<SamplePoint> one = {{3, 4, -321}};
+    KrigingInterpolator k(one.data(), one.data() + 1, 4.0);
+    for (double x : {-100.0, 0.0, 3.0, 999.0}) {
+        EXPECT_NEAR(k.InterpolateAt(x, x, one.data(), one.data() + 1), -321.0, 1e-9);
+    }
+    const auto s = reference::LatticeSamples(5, 4, 16.0, 0.0);
+    KrigingInterpolator k2(s.data(), s.data() + s.size(), 4.0);
+    for (const SamplePoint& p : s) {
+        EXPECT_NEAR(k2.InterpolateAt(p.x, p.y, s.data(), s.data() + s.size()), p.z, 1e-6);
+    }
+    EXPECT_THROW(KrigingInterpolator(one.data(), one.data(), 4.0), NumericException);
+}
+
+// The largest difference between the fast raster and the reference one.
+double MaxDifference(const ZoneGrid& a, const ZoneGrid& b) {
+    double m = 0.0;
+    for (std::size_t i = 0; i < a.data.size(); ++i) {
+        m = std::max(m, std::fabs(static_cast<double>(a.data[i]) - b.data[i]));
+    }
+    return m;
+}
+
+TEST(ComputeRaster, IdwAgreesWithTheReferenceOnRandomZones) {
+    struct Case {
+        unsigned seed;
+        int cols, rows, duplicates, cellSize;
+    };
+    const Case cases[] = {{1, 1, 1, 0, 16},  {2, 6, 4, 3, 16},  {3, 12, 9, 5, 8},
+                          {4, 20, 3, 0, 24}, {5, 2, 15, 4, 16}, {6, 30, 30, 8, 8}};
+    for (const Case& c : cases) {
+        const ZoneRecord zone = reference::RandomZone(c.seed, c.cols, c.rows, c.duplicates);
+        const ChartRasterInput in = PrepareChartRaster(zone, 4, c.cellSize);
+        const auto& s = in.scatter.Samples();
+        const auto fast =
+            ComputeRaster(s, in.frame.width, in.frame.height, 0, zone.rangeLow, zone.rangeHigh);
+        const auto ref =
+            reference::Raster(s, in.frame.width, in.frame.height, 0, zone.rangeLow, zone.rangeHigh);
+        ASSERT_TRUE(fast && ref);
+        // The values agree within 1e-9 mV before the cast to float; the floats
+        // then differ by at most one rounding step.
+        for (std::size_t i = 0; i < fast->data.size(); ++i) {
+            const float r = ref->data[i];
+            ASSERT_LE(std::fabs(fast->data[i] - r), std::fabs(r) * 1.2e-7 + 1e-9)
+                << c.seed << " " << i;
+        }
+        EXPECT_EQ(fast->aux1, ref->aux1);
+        EXPECT_EQ(fast->aux2, ref->aux2);
+    }
+}
+
+TEST(SimdKernels, DoubleValuesAgreeWithTheReferenceWithinTheStatedTolerance) {
+    // IDW within 1e-9 mV and the Kriging w-solve within 1e-6 mV, before any
+    // cast to float, on every instruction-set path.
+    const auto s = reference::LatticeSamples(40, 40, 16.0, -160.0);
+    std::vector<double> sx, sy, sz;
+    for (const SamplePoint& p : s) {
+        sx.push_back(p.x);
+        sy.push_back(p.y);
+        sz.push_back(p.z);
+    }
+    while (sx.size() % 8 != 0) {
+        sx.push_back(1e100);
+        sy.push_back(1e100);
+        sz.push_back(0.0);
+    }
+    KrigingInterpolator k(s.data(), s.data() + s.size(), kKrigingSlope);
+    const std::vector<double> dual = k.DualWeights();
+    std::vector<double> w(sx.size(), 0.0);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        w[i] = dual[i] * kKrigingSlope;
+    }
+    const reference::Kriging ref(s);
+    const double r2 = SquaredRadiusBound(kIdwRadius);
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> pix(-170, 480);
+    std::uniform_int_distribution<int> onLattice(-10, 29);
+    for (simd::Isa isa : {simd::Isa::Scalar, simd::Isa::Avx2, simd::Isa::Best}) {
+        simd::LimitInstructionSet(isa);
+        for (int t = 0; t < 60; ++t) {
+            const double x = t % 5 == 0 ? onLattice(rng) * 16 : pix(rng);
+            const double y = t % 5 == 0 ? onLattice(rng) * 16 : pix(rng);
+            std::vector<double> dy2;
+            bool onARow = false;
+            for (double v : sy) {
+                dy2.push_back((y - v) * (y - v));
+                onARow = onARow || dy2.back() == 0.0;
+            }
+            // Without a sample on the node's row the hit test may be skipped.
+            for (bool mayHit : {true, onARow}) {
+                EXPECT_NEAR(simd::IdwPower4(x, sx.data(), dy2.data(), sz.data(),
+                                            static_cast<int>(sx.size()), r2, mayHit),
+                            reference::Idw(x, y, s), 1e-9);
+            }
+            if (t % 6 == 0) {
+                EXPECT_NEAR(simd::WeightedDistanceSum(x, y, sx.data(), sy.data(), w.data(),
+                                                      static_cast<int>(sx.size())) +
+                                dual[s.size()],
+                            ref.At(x, y), 1e-6);
+            }
+        }
+    }
+    simd::LimitInstructionSet(simd::Isa::Best);
+}
+
+TEST(ComputeRaster, EveryInstructionSetPathAgreesWithTheReference) {
+    // The kernels on a lattice with exact hits and nodes beyond the radius of
+    // every sample; the IDW and Kriging values are compared after the float
+    // cast, which the 1e-9 / 1e-6 agreement leaves unchanged here.
+    const auto s = reference::LatticeSamples(12, 9, 16.0, -40.0);
+    const reference::Kriging kriging(s);
+    const int q = (300 / 2) / 2;
+    for (simd::Isa isa : {simd::Isa::Scalar, simd::Isa::Avx2, simd::Isa::Best}) {
+        simd::LimitInstructionSet(isa);
+        const auto idw = ComputeRaster(s, 300, 260, 0, -400, -50, nullptr, 2);
+        const auto kr = ComputeRaster(s, 300, 260, 1, -400, -50, nullptr, 2);
+        ASSERT_TRUE(idw && kr);
+        for (int row = 0; row < 260; row += 7) {
+            for (int col = 0; col < 300; col += 5) {
+                const std::size_t i = static_cast<std::size_t>(row) * 300 + col;
+                const double r = reference::Idw(col - q, row - q, s);
+                EXPECT_NEAR(idw->data[i], static_cast<float>(r), 1e-9) << row << "," << col;
+                const float k = static_cast<float>(kriging.At(col - q, row - q));
+                EXPECT_NEAR(kr->data[i], k, 1e-6 + std::fabs(k) * 1.2e-7);
+            }
+        }
+    }
+    simd::LimitInstructionSet(simd::Isa::Best);
+}
+
+std::vector<SamplePoint> MergedByPosition(const std::vector<SamplePoint>& s) {
+    std::vector<SamplePoint> out;
+    std::vector<int> count;
+    for (const SamplePoint& p : s) {
+        std::size_t k = 0;
+        while (k < out.size() && !(out[k].x == p.x && out[k].y == p.y)) {
+            ++k;
+        }
+        if (k == out.size()) {
+            out.push_back(p);
+            count.push_back(1);
+        } else {
+            out[k].z += p.z;
+            ++count[k];
+        }
+    }
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        out[k].z /= count[k];
+    }
+    return out;
+}
+
+TEST(ComputeRaster, KrigingAgreesWithTheReference) {
+    struct Case {
+        unsigned seed;
+        int cols, rows, duplicates;
+    };
+    const Case cases[] = {{11, 1, 1, 0}, {12, 5, 4, 0}, {13, 9, 7, 3}, {14, 14, 2, 0}};
+    for (const Case& c : cases) {
+        const ZoneRecord zone = reference::RandomZone(c.seed, c.cols, c.rows, c.duplicates);
+        const ChartRasterInput in = PrepareChartRaster(zone, 5, 16);
+        const auto& s = in.scatter.Samples();
+        const auto fast =
+            ComputeRaster(s, in.frame.width, in.frame.height, 1, zone.rangeLow, zone.rangeHigh);
+        // Points sharing a cell are one sample with their mean value.
+        const auto ref = reference::Raster(MergedByPosition(s), in.frame.width, in.frame.height, 1,
+                                           zone.rangeLow, zone.rangeHigh);
+        ASSERT_TRUE(fast && ref);
+        EXPECT_LE(MaxDifference(*fast, *ref), 1e-6 + 2e-5) << c.seed;  // float cast included
+        if (c.duplicates > 0) {
+            // As written, the singular system gives values far outside the data.
+            const auto raw = reference::Raster(s, in.frame.width, in.frame.height, 1, zone.rangeLow,
+                                               zone.rangeHigh);
+            EXPECT_GT(std::max(std::fabs(raw->aux1), std::fabs(raw->aux2)), 1e6);
+            EXPECT_LT(std::max(std::fabs(fast->aux1), std::fabs(fast->aux2)), 1e3);
+        }
+    }
+}
+
+TEST(ComputeRaster, KrigingOnA40By40ZoneAgreesAtSampledNodes) {
+    const ZoneRecord zone = reference::RandomZone(21, 40, 40);
+    const ChartRasterInput in = PrepareChartRaster(zone, 5, 8);
+    const auto& s = in.scatter.Samples();
+    const auto fast =
+        ComputeRaster(s, in.frame.width, in.frame.height, 1, zone.rangeLow, zone.rangeHigh);
+    ASSERT_TRUE(fast);
+    const reference::Kriging ref(s);
+    const int q = (std::max(in.frame.width, in.frame.height) / 2) / 2;
+    for (int row = 0; row < in.frame.height; row += 37) {
+        for (int col = 0; col < in.frame.width; col += 41) {
+            const float r = static_cast<float>(ref.At(col - q, row - q));
+            EXPECT_NEAR(fast->data[static_cast<std::size_t>(row) * in.frame.width + col], r,
+                        1e-6 + std::fabs(r) * 1.2e-7);
+        }
+    }
+}
+
+class CancelAfterRows : public ProgressSink {
+public:
+    explicit CancelAfterRows(int rows) : rows_(rows) {}
+    void SetProgress(int percent) override {
+        reports.push_back(percent);
+        if (percent > 0 && ++calls_ >= rows_) {
+            cancelled_ = true;
+        }
+    }
+    bool IsCancelled() const override { return cancelled_; }
+    std::vector<int> reports;
+
+private:
+    int rows_;
+    int calls_ = 0;
+    std::atomic<bool> cancelled_{false};
+};
+
+TEST(ComputeRaster, ProgressRisesAtMostOncePerRowAndCancelReturnsNothing) {
+    const auto s = reference::LatticeSamples(8, 8, 16.0, 0.0);
+    for (int method : {0, 1}) {
+        CancelAfterRows never(1 << 30);
+        ASSERT_TRUE(ComputeRaster(s, 120, 90, method, -400, 0, &never));
+        ASSERT_FALSE(never.reports.empty());
+        EXPECT_LE(never.reports.size(), 90u);
+        EXPECT_TRUE(std::is_sorted(never.reports.begin(), never.reports.end()));
+        EXPECT_EQ(never.reports.back(), 100);
+
+        CancelAfterRows soon(3);
+        EXPECT_FALSE(ComputeRaster(s, 120, 90, method, -400, 0, &soon));
+        EXPECT_EQ(soon.reports.back(), 0);
+    }
+    EXPECT_FALSE(ComputeRaster(s, 0, 10, 0, -400, 0));
+}
+
+TEST(RasterMinMax, IncludesTheZoneRangeOnceANodeIsComputed) {
+    struct Case {
+        std::vector<float> v;
+        float mn, mx;
+    };
+    const Case cases[] = {
+        {{-200.0f}, -400.0f, -50.0f},  // one node: min == max -> range
+        {{-200.0f, -200.0f, -100.0f}, -400.0f, -50.0f},
+        {{-200.0f, -500.0f, 10.0f}, -500.0f, 10.0f},  // the range grows past the zone's
+    };
+    for (const Case& c : cases) {
+        float mn, mx;
+        RasterMinMax(c.v.data(), c.v.size(), -400, -50, mn, mx);
+        EXPECT_EQ(mn, c.mn);
+        EXPECT_EQ(mx, c.mx);
+    }
+}
+
+TEST(ComputeChartRaster, UsesTheZoneMethodAndChartExtent) {
+    ZoneRecord zone = reference::RandomZone(31, 6, 5);
+    zone.modeSimulated = 1;
+    zone.modeZone = 7;  // not a method: inverse distance
+    const ChartRasterInput k = PrepareChartRaster(zone, 5, 16);
+    EXPECT_EQ(k.method, 1);
+    EXPECT_EQ(PrepareChartRaster(zone, 4, 16).method, 0);
+    EXPECT_EQ(k.frame.width, 6 * 16);
+    EXPECT_EQ(k.frame.height, 5 * 16);
+    const auto g = ComputeChartRaster(zone, 5, 16);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->cols, 96);
+    EXPECT_EQ(g->rows, 80);
+}
+
+TEST(RecomputeChartRaster, StoresOnCompletionAndKeepsTheOldRasterOnCancel) {
+    ZoneRecord zone = reference::RandomZone(41, 7, 6);
+    ZoneGrid old;
+    old.cols = old.rows = 1;
+    old.data = {-123.0f};
+    zone.grid2 = old;
+    CancelAfterRows cancel(2);
+    EXPECT_FALSE(RecomputeChartRaster(zone, 5, 16, &cancel));
+    EXPECT_EQ(zone.grid2, old);
+    EXPECT_TRUE(zone.grid1.Empty());
+
+    ASSERT_TRUE(RecomputeChartRaster(zone, 4, 16));
+    const ZoneGrid* g = StoredChartRaster(zone, 4);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->cols, 7 * 16);
+    EXPECT_EQ(g->rows, 6 * 16);
+    float mn, mx;
+    RasterMinMax(g->data.data(), g->data.size(), zone.rangeLow, zone.rangeHigh, mn, mx);
+    EXPECT_EQ(g->aux1, mx);
+    EXPECT_EQ(g->aux2, mn);
+    EXPECT_EQ(zone.grid2, old);
+}
+
+}  // namespace
+}  // namespace corvane
