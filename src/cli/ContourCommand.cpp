@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CliCommand.h"
+#include "CliSupport.h"
 #include "charts/ChartLayout.h"
 #include "contour/CContour.h"
 #include "contour/CGeoData.h"
@@ -23,16 +24,6 @@ constexpr char kUsage[] =
     "usage: corvane-cli contour PROJECT.xsy --zone N [--levels a,b,...] [--scale R] "
     "[--units px|m] -o OUT.geojson\n"
     "       (N counts zones from 1; R is the display ratio, cells of 8 x R pixels)\n";
-
-bool ParseInt(const std::string& s, int& out) {
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0' || v < -1000000 || v > 1000000) {
-        return false;
-    }
-    out = static_cast<int>(v);
-    return true;
-}
 
 bool ParseLevels(const std::string& s, std::vector<float>& out) {
     std::stringstream in(s);
@@ -96,19 +87,8 @@ int RunContour(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
 
     Project project;
-    std::string reason;
-    switch (LoadProjectFile(path, project, &reason)) {
-        case LoadStatus::Ok:
-            break;
-        case LoadStatus::NotProjectFile:
-            err << "corvane-cli contour: not a project file: " << path << "\n";
-            return kExitBadInput;
-        case LoadStatus::ReadError:
-            err << "corvane-cli contour: " << path << ": " << kReadErrorText << "\n";
-            return kExitBadInput;
-        case LoadStatus::OpenFailed:
-            err << "corvane-cli contour: cannot open " << path << ": " << reason << "\n";
-            return kExitBadInput;
+    if (!LoadForCommand(path, project, err, "corvane-cli contour: ")) {
+        return kExitBadInput;
     }
     if (zoneNumber < 1 || zoneNumber > project.ZoneCount()) {
         err << "corvane-cli contour: no zone " << zoneNumber << " (the project has "

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "CliCommand.h"
+#include "CliSupport.h"
 #include "charts/ChartRaster.h"
 #include "contour/MatrixException.h"
 #include "contour/NumericException.h"
@@ -45,39 +46,10 @@ private:
     bool shown_ = false;
 };
 
-bool ParseInt(const std::string& s, int& out) {
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0' || v < -1000000 || v > 1000000) {
-        return false;
-    }
-    out = static_cast<int>(v);
-    return true;
-}
-
 std::string Number(double v) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.6f", v);
     return buf;
-}
-
-bool LoadForCommand(const std::string& path, Project& project, std::ostream& err,
-                    const char* command) {
-    std::string reason;
-    switch (LoadProjectFile(path, project, &reason)) {
-        case LoadStatus::Ok:
-            return true;
-        case LoadStatus::NotProjectFile:
-            err << "corvane-cli " << command << ": not a project file: " << path << "\n";
-            return false;
-        case LoadStatus::ReadError:
-            err << "corvane-cli " << command << ": " << path << ": " << kReadErrorText << "\n";
-            return false;
-        case LoadStatus::OpenFailed:
-            err << "corvane-cli " << command << ": cannot open " << path << ": " << reason << "\n";
-            return false;
-    }
-    return false;
 }
 
 int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -117,7 +89,7 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     Project project;
-    if (!LoadForCommand(path, project, err, "grid")) {
+    if (!LoadForCommand(path, project, err, "corvane-cli grid: ")) {
         return kExitBadInput;
     }
     if (zoneNumber < 1 || zoneNumber > project.ZoneCount()) {

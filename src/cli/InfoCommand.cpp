@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "CliCommand.h"
+#include "CliSupport.h"
 #include "assessment/ResultPanelTexts.h"
 #include "document/ProjectFile.h"
 #include "platform/JsonWriter.h"
@@ -124,19 +125,8 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     Project project;
-    std::string reason;
-    switch (LoadProjectFile(path, project, &reason)) {
-        case LoadStatus::Ok:
-            break;
-        case LoadStatus::NotProjectFile:
-            err << "not a project file: " << path << "\n";
-            return kExitBadInput;
-        case LoadStatus::ReadError:
-            err << kReadErrorText << "\n";
-            return kExitBadInput;
-        case LoadStatus::OpenFailed:
-            err << "cannot open " << path << ": " << reason << "\n";
-            return kExitBadInput;
+    if (!LoadForCommand(path, project, err, "")) {
+        return kExitBadInput;
     }
     if (json) {
         WriteJson(project, points, out);

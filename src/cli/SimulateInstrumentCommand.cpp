@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "CliCommand.h"
+#include "CliSupport.h"
 #include "document/ProjectFile.h"
 #include "transfer/InstrumentImage.h"
 #include "transfer/SerialInstrumentSimulator.h"
@@ -47,8 +48,7 @@ int RunSimulateInstrument(const std::vector<std::string>& args, std::ostream& ou
     }
     Project project;
     std::string reason;
-    if (LoadProjectFile(path, project, &reason) != LoadStatus::Ok) {
-        err << "cannot load " << path << (reason.empty() ? "" : ": ") << reason << "\n";
+    if (!LoadForCommand(path, project, err, "cannot load: ")) {
         return kExitBadInput;
     }
     InstrumentImage image;

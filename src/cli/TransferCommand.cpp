@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "CliCommand.h"
+#include "CliSupport.h"
 #include "StderrNotifier.h"
 #include "document/ProjectFile.h"
 #include "transfer/InstrumentImage.h"
@@ -105,9 +106,7 @@ int RunTransfer(const std::vector<std::string>& args, std::ostream& out, std::os
         case Source::Simulate: {
             Project project;
             std::string reason;
-            if (LoadProjectFile(sourceArg, project, &reason) != LoadStatus::Ok) {
-                err << "cannot load " << sourceArg << (reason.empty() ? "" : ": ") << reason
-                    << "\n";
+            if (!LoadForCommand(sourceArg, project, err, "cannot load: ")) {
                 return kExitBadInput;
             }
             InstrumentImage image;

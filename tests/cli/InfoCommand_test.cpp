@@ -12,35 +12,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CliRunner.h"
 #include "document/ProjectFile.h"
 #include "platform/FileUtil.h"
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(const std::string& args) {
-    const std::string errFile =
-        std::filesystem::temp_directory_path() / ("corvane-cli-err-" + std::to_string(::getpid()));
-    const std::string cmd =
-        std::string(CORVANE_BINARY_DIR) + "/src/cli/corvane-cli " + args + " 2>" + errFile;
-    CliRun r{};
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-        r.out.append(buf, n);
-    const int raw = ::pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream err(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-    std::filesystem::remove(errFile);
-    return r;
-}
+using corvane::testing::CliRun;
+using corvane::testing::RunCli;
 
 std::string Sample(const char* name) {
     return std::string(CORVANE_EXAMPLES_DIR) + "/" + name;

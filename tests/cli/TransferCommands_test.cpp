@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "CliRunner.h"
 #include "TempDir.h"
 #include "document/ProjectFile.h"
 #include "platform/FileUtil.h"
@@ -17,32 +18,10 @@
 namespace corvane {
 namespace {
 
-const std::string kCli = std::string(CORVANE_BINARY_DIR) + "/src/cli/corvane-cli";
+using testing::CliRun;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the program with a hard time limit, capturing both streams.
-Result RunCli(const testing::TempDir& dir, const std::string& arguments) {
-    const std::string out = dir.File("stdout.txt");
-    const std::string err = dir.File("stderr.txt");
-    const std::string command = "timeout 30 " + kCli + " " + arguments + " >" + out + " 2>" + err;
-    const int raw = std::system(command.c_str());
-    Result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(out);
-    r.err = Slurp(err);
-    return r;
+CliRun RunCli(const testing::TempDir&, const std::string& arguments) {
+    return testing::RunCli(arguments);
 }
 
 Project SourceProject() {
@@ -90,16 +69,16 @@ TEST(ImportCommand, ImportsAFileAndRefusesABrokenOne) {
         std::ofstream(dir.File("short.tem"), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), 40);
     }
-    Result ok = RunCli(dir, "import " + dir.File("good.tem") + " -o " + dir.File("good.xsy"));
+    CliRun ok = RunCli(dir, "import " + dir.File("good.tem") + " -o " + dir.File("good.xsy"));
     EXPECT_EQ(ok.status, 0) << ok.err;
     ExpectSameZones(source, dir.File("good.xsy"));
 
-    Result bad = RunCli(dir, "import " + dir.File("short.tem") + " -o " + dir.File("bad.xsy"));
+    CliRun bad = RunCli(dir, "import " + dir.File("short.tem") + " -o " + dir.File("bad.xsy"));
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find(kReceiveErrorText), std::string::npos) << bad.err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("bad.xsy")));
 
-    Result missing = RunCli(dir, "import " + dir.File("none.tem") + " -o " + dir.File("m.xsy"));
+    CliRun missing = RunCli(dir, "import " + dir.File("none.tem") + " -o " + dir.File("m.xsy"));
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find(kOpenTempFileFailedText), std::string::npos);
 
@@ -110,7 +89,7 @@ TEST(TransferCommand, SimulatedUsbInstrumentToProject) {
     testing::TempDir dir;
     const Project source = SourceProject();
     ASSERT_TRUE(SaveProjectFile(dir.File("source.xsy"), source).ok);
-    Result r = RunCli(dir, "transfer --simulate " + dir.File("source.xsy") + " -o " +
+    CliRun r = RunCli(dir, "transfer --simulate " + dir.File("source.xsy") + " -o " +
                                dir.File("out.xsy") + " --keep " + dir.File("kept.tem"));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find(kTransferDoneText), std::string::npos);
@@ -119,7 +98,7 @@ TEST(TransferCommand, SimulatedUsbInstrumentToProject) {
 
     EXPECT_EQ(RunCli(dir, "transfer -o " + dir.File("x.xsy")).status, 1);
     EXPECT_EQ(RunCli(dir, "transfer --usb --serial /dev/null -o " + dir.File("x.xsy")).status, 1);
-    Result noPort = RunCli(dir, "transfer --serial /nonexistent/tty -o " + dir.File("x.xsy"));
+    CliRun noPort = RunCli(dir, "transfer --serial /nonexistent/tty -o " + dir.File("x.xsy"));
     EXPECT_EQ(noPort.status, 2);
     EXPECT_NE(noPort.err.find(kSerialConnectFailedText), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.File("x.xsy")));
@@ -129,8 +108,8 @@ TEST(TransferCommand, SerialTransferFromTheSimulatedInstrumentCommand) {
     testing::TempDir dir;
     const Project source = SourceProject();
     ASSERT_TRUE(SaveProjectFile(dir.File("source.xsy"), source).ok);
-    const std::string simulate =
-        "timeout 30 " + kCli + " simulate-instrument " + dir.File("source.xsy") + " --serial";
+    const std::string simulate = "timeout 30 " + testing::kCli + " simulate-instrument " +
+                                 dir.File("source.xsy") + " --serial";
     FILE* instrument = ::popen(simulate.c_str(), "r");
     ASSERT_NE(instrument, nullptr);
     char line[256] = {};
@@ -140,7 +119,7 @@ TEST(TransferCommand, SerialTransferFromTheSimulatedInstrumentCommand) {
         device.pop_back();
     }
     ASSERT_EQ(device.rfind("/dev/pts/", 0), 0u) << device;
-    Result r = RunCli(dir, "transfer --serial " + device + " -o " + dir.File("serial.xsy"));
+    CliRun r = RunCli(dir, "transfer --serial " + device + " -o " + dir.File("serial.xsy"));
     const int simulatorStatus = ::pclose(instrument);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(WIFEXITED(simulatorStatus) && WEXITSTATUS(simulatorStatus) == 0);

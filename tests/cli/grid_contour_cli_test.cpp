@@ -2,6 +2,8 @@
 // an independent evaluation of the formulas, and the error paths.
 #include <gtest/gtest.h>
 
+#include "CliRunner.h"
+
 #include <sys/wait.h>
 
 #include <cmath>
@@ -22,22 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kCli = std::string(CORVANE_BINARY_DIR) + "/src/cli/corvane-cli";
 const std::string kDeck = std::string(CORVANE_EXAMPLES_DIR) + "/bridge-deck.xsy";
 
-struct CliRun {
-    int status;
-    std::string err;
-};
+using testing::CliRun;
 
 CliRun RunCli(const std::string& args) {
-    const fs::path errFile = fs::temp_directory_path() / "corvane-cli-test.err";
-    const std::string cmd = kCli + " " + args + " 2>" + errFile.string();
-    const int raw = std::system(cmd.c_str());
-    std::ifstream in(errFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ss.str()};
+    return testing::RunCli(args);
 }
 
 class CliTest : public ::testing::Test {
