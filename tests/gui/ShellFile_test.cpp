@@ -241,6 +241,8 @@ TEST_F(ShellFileTest, MemberBoxesCutToThirtyOneBytesAndNeedZones) {
               QStringLiteral("abcdefghijkl") + QString(9, QChar(0x6865)));
     EXPECT_EQ(box->text(), QString::fromStdString(project().header.member.memberName.Utf8()));
     EXPECT_TRUE(doc()->IsModified());
+    // A stored name longer than the box shows from its first character.
+    EXPECT_EQ(box->cursorPosition(), 0);
 }
 
 TEST_F(ShellFileTest, CommandIdsEnableRulesAndRecentFiles) {

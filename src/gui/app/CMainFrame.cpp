@@ -342,6 +342,12 @@ void CMainFrame::RefreshMemberBoxes() {
     const corvane::MemberInfo& member = doc_.project().header.member;
     memberName_->setText(QString::fromStdString(member.memberName.Utf8()));
     memberDesc_->setText(QString::fromStdString(member.memberDesc.Utf8()));
+    // A text longer than the box shows its beginning, not its end.
+    for (QLineEdit* box : {memberName_, memberDesc_}) {
+        if (!box->hasFocus()) {
+            box->setCursorPosition(0);
+        }
+    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
