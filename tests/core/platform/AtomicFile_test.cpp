@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "document/ProjectFile.h"
 #include "platform/FileUtil.h"
 
@@ -13,25 +14,12 @@ using namespace corvane;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("corvane-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-    std::size_t Entries() const {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path_),
-                                                      std::filesystem::directory_iterator()));
-    }
+using corvane::testing::TempDir;
 
-private:
-    std::filesystem::path path_;
-};
+std::size_t Entries(const TempDir& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                                                  std::filesystem::directory_iterator()));
+}
 
 Project ProjectWithPoints(int n) {
     Project p;
@@ -66,7 +54,7 @@ private:
 
 TEST(AtomicSave, ReplacesTheFileAndLeavesNoTemporary) {
     TempDir dir;
-    const auto target = dir.path() / "项目.xsy";
+    const auto target = dir.Path() / "项目.xsy";
     ASSERT_TRUE(SaveProjectFile(target, ProjectWithPoints(1)).ok);
     std::filesystem::permissions(target, std::filesystem::perms::owner_read |
                                              std::filesystem::perms::owner_write |
@@ -74,7 +62,7 @@ TEST(AtomicSave, ReplacesTheFileAndLeavesNoTemporary) {
     const SaveResult r = SaveProjectFile(target, ProjectWithPoints(10));
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(std::filesystem::file_size(target), kHeaderSize + kEmptyZoneSize + 10 * kPointSize);
-    EXPECT_EQ(dir.Entries(), 1u);
+    EXPECT_EQ(Entries(dir), 1u);
     // The replaced file keeps its permissions.
     EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
@@ -83,7 +71,7 @@ TEST(AtomicSave, ReplacesTheFileAndLeavesNoTemporary) {
 
 TEST(AtomicSave, AFailedWriteKeepsTheOldFile) {
     TempDir dir;
-    const auto target = dir.path() / "deck.xsy";
+    const auto target = dir.Path() / "deck.xsy";
     ASSERT_TRUE(SaveProjectFile(target, ProjectWithPoints(3)).ok);
     std::vector<std::uint8_t> before;
     ASSERT_TRUE(ReadWholeFile(target, before));
@@ -98,26 +86,26 @@ TEST(AtomicSave, AFailedWriteKeepsTheOldFile) {
     std::vector<std::uint8_t> after;
     ASSERT_TRUE(ReadWholeFile(target, after));
     EXPECT_EQ(after, before);
-    EXPECT_EQ(dir.Entries(), 1u) << "temporary file left behind";
+    EXPECT_EQ(Entries(dir), 1u) << "temporary file left behind";
 }
 
 TEST(AtomicSave, ReportsATargetThatCannotBeCreated) {
     TempDir dir;
-    const SaveResult missing = SaveProjectFile(dir.path() / "no-such-dir" / "a.xsy", Project{});
+    const SaveResult missing = SaveProjectFile(dir.Path() / "no-such-dir" / "a.xsy", Project{});
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.error.find("No such file"), std::string::npos) << missing.error;
 
     // A directory in the way of the target: the rename fails, the directory stays.
-    std::filesystem::create_directory(dir.path() / "taken.xsy");
-    const SaveResult taken = SaveTickedZonesFile(dir.path() / "taken.xsy", Project{});
+    std::filesystem::create_directory(dir.Path() / "taken.xsy");
+    const SaveResult taken = SaveTickedZonesFile(dir.Path() / "taken.xsy", Project{});
     EXPECT_FALSE(taken.ok);
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "taken.xsy"));
-    EXPECT_EQ(dir.Entries(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "taken.xsy"));
+    EXPECT_EQ(Entries(dir), 1u);
 }
 
 TEST(AtomicSave, RefusesAProjectItCouldNotLoadAgain) {
     TempDir dir;
-    const auto target = dir.path() / "big.xsy";
+    const auto target = dir.Path() / "big.xsy";
     ASSERT_TRUE(SaveProjectFile(target, ProjectWithPoints(kMaxPoints)).ok);
     const SaveResult r = SaveProjectFile(target, ProjectWithPoints(kMaxPoints + 1));
     EXPECT_FALSE(r.ok);
@@ -131,9 +119,9 @@ TEST(FileUtil, ReadWholeFileRefusesWhatIsNotARegularFile) {
     TempDir dir;
     std::vector<std::uint8_t> bytes;
     std::string error;
-    EXPECT_FALSE(ReadWholeFile(dir.path(), bytes, &error));
+    EXPECT_FALSE(ReadWholeFile(dir.Path(), bytes, &error));
     EXPECT_EQ(error, std::strerror(EISDIR));
-    EXPECT_FALSE(ReadWholeFile(dir.path() / "missing", bytes, &error));
+    EXPECT_FALSE(ReadWholeFile(dir.Path() / "missing", bytes, &error));
     EXPECT_EQ(error, std::strerror(ENOENT));
 }
 
@@ -141,8 +129,8 @@ TEST(FileUtil, TempDirectoryFollowsTmpdirWithTrailingSeparator) {
     TempDir dir;
     const char* old = std::getenv("TMPDIR");
     const std::string saved = old ? old : "";
-    ::setenv("TMPDIR", dir.path().c_str(), 1);
-    EXPECT_EQ(TempDirectory(), dir.path().string() + "/");
+    ::setenv("TMPDIR", dir.Path().c_str(), 1);
+    EXPECT_EQ(TempDirectory(), dir.Path().string() + "/");
     if (old) {
         ::setenv("TMPDIR", saved.c_str(), 1);
     } else {
