@@ -1,13 +1,14 @@
 #include <QApplication>
 
 #include "app/CCorvaneApp.h"
+#include "render/RenderFonts.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setDesktopFileName(QStringLiteral("corvane"));
-    CCorvaneApp::InstallFontSubstitutions();
+    render::InstallFontSubstitutions();
 
     CCorvaneApp corvane;
     if (!corvane.InitInstance(QApplication::arguments())) {

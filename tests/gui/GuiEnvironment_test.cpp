@@ -6,6 +6,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/CCorvaneApp.h"
+#include "render/RenderFonts.h"
 
 namespace guitest {
 namespace {
@@ -19,7 +20,7 @@ public:
         app_ = std::make_unique<QApplication>(argc_, argv_);
         QApplication::setOrganizationName(QStringLiteral("CorvaneTest"));
         QApplication::setApplicationName(QStringLiteral("CorvaneTest"));
-        CCorvaneApp::InstallFontSubstitutions();
+        render::InstallFontSubstitutions();
     }
     void TearDown() override { app_.reset(); }
     QApplication* app() const { return app_.get(); }

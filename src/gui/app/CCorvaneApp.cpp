@@ -1,6 +1,5 @@
 #include "app/CCorvaneApp.h"
 
-#include <QFont>
 
 #include "app/CMainFrame.h"
 #include "app/CWidgetPrompts.h"
@@ -18,16 +17,6 @@ CCorvaneApp::~CCorvaneApp() {
     // The frame's views hold references to the document.
     frame_.reset();
     doc_.reset();
-}
-
-void CCorvaneApp::InstallFontSubstitutions() {
-    // An installed face of the asked name still wins: substitutions are only
-    // consulted when the family itself is missing.
-    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"),
-                                                        QStringLiteral("AR PL UMing CN")});
-    QFont::insertSubstitutions(QStringLiteral("黑体"), {QStringLiteral("Noto Sans CJK SC"),
-                                                        QStringLiteral("WenQuanYi Zen Hei")});
-    QFont::insertSubstitutions(QStringLiteral("隶书"), {QStringLiteral("AR PL UKai CN")});
 }
 
 bool CCorvaneApp::InitInstance(const QStringList& args, bool show) {

@@ -22,10 +22,6 @@ public:
     CCorvaneApp(const CCorvaneApp&) = delete;
     CCorvaneApp& operator=(const CCorvaneApp&) = delete;
 
-    // Maps the face names the program asks for (宋体, 黑体, 隶书) onto the
-    // installed CJK families; call before any widget is made.
-    static void InstallFontSubstitutions();
-
     // Creates document and frame and opens a project named on the command
     // line (args[1]). `show` false leaves the frame hidden (tests).
     bool InitInstance(const QStringList& args, bool show = true);
