@@ -34,6 +34,17 @@ void CCorvaneDoc::SetBusy(bool busy) {
     }
 }
 
+void CCorvaneDoc::HoldBusy() {
+    ++busyHolds_;
+    SetBusy(true);
+}
+
+void CCorvaneDoc::ReleaseBusy() {
+    if (busyHolds_ > 0 && --busyHolds_ == 0) {
+        SetBusy(false);
+    }
+}
+
 void CCorvaneDoc::SetModifiedFlag(bool modified) {
     if (modified_ != modified) {
         modified_ = modified;

@@ -38,6 +38,10 @@ public:
 
     bool busy() const { return busy_; }
     void SetBusy(bool busy);
+    // Long work on a worker holds the document busy; it stays busy until the
+    // last holder has let go, so two jobs cannot clear each other's flag.
+    void HoldBusy();
+    void ReleaseBusy();
     int updateKind = kNothingPending;
     int updateFromView = 0;
 
@@ -120,6 +124,7 @@ private:
     corvane::Project project_;
     int projectSerial_ = 0;
     bool busy_ = false;
+    int busyHolds_ = 0;
     bool modified_ = false;
     QString path_;
     std::function<QImage(const QRect&)> grabber_;
