@@ -5,6 +5,7 @@
 #include "contour/EdgeCrossing.h"
 #include "contour/ParallelFor.h"
 #include "contour/SimdKernels.h"
+#include "contour/SizeLimitException.h"
 
 namespace corvane {
 
@@ -17,6 +18,9 @@ bool CContourTracer::TraceLevel(float level) {
     }
     // The tables are made at the first level and again when the grid size
     // changes; without them nothing can be traced.
+    if (static_cast<std::int64_t>(rows) * cols > kMaxGridNodes) {
+        return false;
+    }
     if (xSide_.rows() != rows || xSide_.cols() != cols - 1) {
         C2DMemAllocator<float>::FreeMemory2D(xSide_);
         C2DMemAllocator<float>::FreeMemory2D(ySide_);

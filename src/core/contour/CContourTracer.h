@@ -37,7 +37,8 @@ public:
 
     // Appends the lines of `level` to the curve list. A grid with fewer than
     // two rows or columns has no edges and gives no lines. False when the
-    // crossing tables cannot be allocated (nothing is appended then).
+    // crossing tables cannot be allocated or the grid has more than
+    // kMaxGridNodes nodes (nothing is appended then).
     bool TraceLevel(float level);
 
     // The crossing tables as the last level left them (for tests).

@@ -50,6 +50,28 @@ TEST(CContourTracer, FlatGridAndLevelWithoutCrossingGiveNoLines) {
     EXPECT_TRUE(single.Trace(1.5f).empty());
 }
 
+TEST(CContourTracer, FailsWhenItsTablesCannotBeMade) {
+    // A grid beyond the node limit: the tables are refused before the values
+    // are read, so none are given here.
+    GridInfo info;
+    info.rows = 2001;
+    info.cols = 2001;
+    float* noRows[1] = {nullptr};
+    CContourTracer t;
+    t.SetGridInfo(info);
+    t.SetValues(noRows);
+    LevelCurveList out;
+    t.SetCurveList(&out);
+    EXPECT_FALSE(t.TraceLevel(-300.0f));
+    EXPECT_TRUE(out.empty());
+    // The same tracer serves a grid of another size afterwards.
+    Grid g({{0, 10}, {0, 10}});
+    t.SetGridInfo(g.info);
+    t.SetValues(g.rowPtrs.data());
+    EXPECT_TRUE(t.TraceLevel(5.0f));
+    EXPECT_EQ(out.size(), 1u);
+}
+
 TEST(CContourTracer, OpenLineRunsFromBorderToBorder) {
     Grid g({{0, 10, 20, 30}, {0, 10, 20, 30}, {0, 10, 20, 30}});
     const LevelCurveList lines = g.Trace(15.0f);
