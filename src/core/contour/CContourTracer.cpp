@@ -16,11 +16,11 @@ bool CContourTracer::TraceLevel(float level) {
     if (rows < 2 || cols < 2 || values_ == nullptr || list_ == nullptr) {
         return true;
     }
-    // The tables are made at the first level and again when the grid size
-    // changes; without them nothing can be traced.
     if (static_cast<std::int64_t>(rows) * cols > kMaxGridNodes) {
         return false;
     }
+    // The tables are made at the first level and again when the grid size
+    // changes; without them nothing can be traced.
     if (xSide_.rows() != rows || xSide_.cols() != cols - 1) {
         C2DMemAllocator<float>::FreeMemory2D(xSide_);
         C2DMemAllocator<float>::FreeMemory2D(ySide_);
