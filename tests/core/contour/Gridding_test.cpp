@@ -181,15 +181,21 @@ TEST(LUDecompose, AgreesWithTheColumnWalkOnKrigingSystems) {
     }
 }
 
+// Records every report (from one thread at a time, as the kernels report)
+// and asks to cancel once `cancelAfter` reports have come.
 class RecordingProgress : public ProgressSink {
 public:
     explicit RecordingProgress(std::size_t cancelAfter = 1u << 30) : cancelAfter_(cancelAfter) {}
-    void SetProgress(int percent) override { reports.push_back(percent); }
-    bool IsCancelled() const override { return reports.size() >= cancelAfter_; }
+    void SetProgress(int percent) override {
+        reports.push_back(percent);
+        count_.store(reports.size());
+    }
+    bool IsCancelled() const override { return count_.load() >= cancelAfter_; }
     std::vector<int> reports;
 
 private:
     std::size_t cancelAfter_;
+    std::atomic<std::size_t> count_{0};
 };
 
 TEST(LUDecompose, ReportsEachPanelAndStopsOnCancel) {
@@ -439,28 +445,12 @@ TEST(ComputeRaster, KrigingOnA40By40ZoneAgreesAtSampledNodes) {
     }
 }
 
-class CancelAfterRows : public ProgressSink {
-public:
-    explicit CancelAfterRows(int rows) : rows_(rows) {}
-    void SetProgress(int percent) override {
-        reports.push_back(percent);
-        if (percent > 0 && ++calls_ >= rows_) {
-            cancelled_ = true;
-        }
-    }
-    bool IsCancelled() const override { return cancelled_; }
-    std::vector<int> reports;
-
-private:
-    int rows_;
-    int calls_ = 0;
-    std::atomic<bool> cancelled_{false};
-};
+;
 
 TEST(ComputeRaster, ProgressRisesAtMostOncePerRowAndCancelReturnsNothing) {
     const auto s = reference::LatticeSamples(8, 8, 16.0, 0.0);
     for (int method : {0, 1}) {
-        CancelAfterRows never(1 << 30);
+        RecordingProgress never;
         ASSERT_TRUE(ComputeRaster(s, 120, 90, method, -400, 0, &never));
         ASSERT_FALSE(never.reports.empty());
         // Kriging reports each of the 5 panels of its decomposition first.
@@ -468,7 +458,7 @@ TEST(ComputeRaster, ProgressRisesAtMostOncePerRowAndCancelReturnsNothing) {
         EXPECT_TRUE(std::is_sorted(never.reports.begin(), never.reports.end()));
         EXPECT_EQ(never.reports.back(), 100);
 
-        CancelAfterRows soon(3);
+        RecordingProgress soon(3);
         EXPECT_FALSE(ComputeRaster(s, 120, 90, method, -400, 0, &soon));
         EXPECT_EQ(soon.reports.back(), 0);
     }
@@ -519,7 +509,7 @@ TEST(RecomputeChartRaster, StoresOnCompletionAndKeepsTheOldRasterOnCancel) {
     old.cols = old.rows = 1;
     old.data = {-123.0f};
     zone.grid2 = old;
-    CancelAfterRows cancel(2);
+    RecordingProgress cancel(2);
     EXPECT_FALSE(RecomputeChartRaster(zone, 5, 16, &cancel));
     EXPECT_EQ(zone.grid2, old);
     EXPECT_TRUE(zone.grid1.Empty());
