@@ -271,30 +271,24 @@ TEST_F(CliTest, InMetresTheRasterAndTheIsolinesLieOnEachOther) {
     }
     const std::string path = Out("tilted.xsy");
     ASSERT_TRUE(SaveProjectFile(path, project).ok);
-    for (const std::string& source : {path, kDeck}) {
-        for (int zone : {1, 2}) {
-            if (source == path && zone == 2) {
-                continue;
-            }
-            const std::string args = source + " --zone " + std::to_string(zone) + " --units m";
-            ASSERT_EQ(RunCli("grid " + args + " --item 4 -o " + Out("r.asc")).status, 0);
-            ASSERT_EQ(RunCli("contour " + args + " --levels -300 -o " + Out("c.geojson")).status,
-                      0);
-            const Asc a = ReadAsc(Out("r.asc"));
-            const double topY = a.yll + (a.rows - 1) * a.cellsize;
-            const auto lines = LinesOf(Out("c.geojson"), -300.0f);
-            ASSERT_FALSE(lines.empty());
-            for (const auto& line : lines) {
-                for (const auto& [x, y] : line) {
-                    EXPECT_LE(y, 0.0);
-                    const int col = static_cast<int>(std::floor((x - a.xll) / a.cellsize + 0.5));
-                    const int row = static_cast<int>(std::floor((topY - y) / a.cellsize + 0.5));
-                    ASSERT_TRUE(col >= 0 && col < a.cols && row >= 0 && row < a.rows)
-                        << x << "," << y;
-                    const double v = a.values[static_cast<std::size_t>(row) * a.cols + col];
-                    EXPECT_NEAR(v, -300.0, 25.0)
-                        << source << " zone " << zone << " at " << x << "," << y;
-                }
+    const std::pair<std::string, int> zones[] = {{path, 1}, {kDeck, 1}, {kDeck, 2}};
+    for (const auto& [source, zone] : zones) {
+        const std::string args = source + " --zone " + std::to_string(zone) + " --units m";
+        ASSERT_EQ(RunCli("grid " + args + " --item 4 -o " + Out("r.asc")).status, 0);
+        ASSERT_EQ(RunCli("contour " + args + " --levels -300 -o " + Out("c.geojson")).status, 0);
+        const Asc a = ReadAsc(Out("r.asc"));
+        const double topY = a.yll + (a.rows - 1) * a.cellsize;
+        const auto lines = LinesOf(Out("c.geojson"), -300.0f);
+        ASSERT_FALSE(lines.empty());
+        for (const auto& line : lines) {
+            for (const auto& [x, y] : line) {
+                EXPECT_LE(y, 0.0);
+                const int col = static_cast<int>(std::floor((x - a.xll) / a.cellsize + 0.5));
+                const int row = static_cast<int>(std::floor((topY - y) / a.cellsize + 0.5));
+                ASSERT_TRUE(col >= 0 && col < a.cols && row >= 0 && row < a.rows) << x << "," << y;
+                const double v = a.values[static_cast<std::size_t>(row) * a.cols + col];
+                EXPECT_NEAR(v, -300.0, 25.0)
+                    << source << " zone " << zone << " at " << x << "," << y;
             }
         }
     }
