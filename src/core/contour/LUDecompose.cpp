@@ -1,24 +1,144 @@
 #include "contour/LUDecompose.h"
 
+#include <cblas.h>
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <thread>
+#include <mutex>
 
 #include "contour/NumericException.h"
 #include "contour/ParallelFor.h"
-#include "contour/SimdKernels.h"
 #include "platform/Progress.h"
 
 namespace corvane {
+namespace {
 
-// The columns are processed in panels of kPanelWidth: each panel is copied
-// out once, brought up to date against all earlier columns with contiguous
-// multiply-adds (rows in parallel), and then decomposed column by column
-// exactly as Crout's method walks, with the same pivot rule and whole-row
-// swaps. Only the order of the sums differs from the column-at-a-time walk.
+// Columns per block: progress and cancel come once per block, and the
+// update of the columns right of a block is a product with an inner
+// dimension of kBlock, long enough for the matrix library's full speed.
+constexpr int kBlock = 128;
+// Columns decomposed one after another inside a block.
+constexpr int kLeaf = 16;
+// Below this order the system is decomposed on one thread.
+constexpr int kParallelOrder = 256;
+
+// The matrix library is called from our own threads, each call on the
+// thread that makes it, so its own workers never compete with them.
+void UseCallingThreadOnly() {
+    static std::once_flag once;
+    std::call_once(once, [] { openblas_set_num_threads(1); });
+}
+
+class Decomposition {
+public:
+    Decomposition(Matrix& a, std::vector<int>& permutation, int& parity, std::vector<double>& scale)
+        : a_(a), n_(a.Rows()), permutation_(permutation), parity_(parity), scale_(scale) {}
+
+    double* At(int row, int col) { return a_.Row(row) + col; }
+
+    // Decomposes columns [c0, c0 + width) over rows c0..n-1, whose entries
+    // have all earlier columns' contributions subtracted already.
+    void Panel(int c0, int width) {
+        if (width <= kLeaf) {
+            Leaf(c0, width);
+            return;
+        }
+        const int w1 = std::max(kLeaf, width / 2 / kLeaf * kLeaf);
+        Panel(c0, w1);
+        UpdateRight(c0, w1, c0 + w1, width - w1, 1);
+        Panel(c0 + w1, width - w1);
+    }
+
+    // Brings columns [col, col + count) up to date with the just decomposed
+    // columns [c0, c0 + width): the rows of the block become rows of U, and
+    // the rows below lose the block's contribution (a matrix product).
+    void UpdateRight(int c0, int width, int col, int count, int threads) {
+        const int below = n_ - c0 - width;
+        ParallelFor(count, threads, [&](int begin, int end) {
+            cblas_dtrsm(CblasRowMajor, CblasLeft, CblasLower, CblasNoTrans, CblasUnit, width,
+                        end - begin, 1.0, At(c0, c0), n_, At(c0, col + begin), n_);
+            if (below > 0) {
+                cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, below, end - begin, width,
+                            -1.0, At(c0 + width, c0), n_, At(c0, col + begin), n_, 1.0,
+                            At(c0 + width, col + begin), n_);
+            }
+        });
+    }
+
+private:
+    // Column after column: the pivot is the row with the greatest scaled
+    // magnitude (the last of equal ones), swapped whole into place; a pivot
+    // below kLuTiny becomes kLuTiny; the column below is divided by it and
+    // the rest of the leaf updated. The pivot search for the next column
+    // runs in the same pass over the rows.
+    void Leaf(int c0, int width) {
+        const int end = c0 + width;
+        int imax = Pivot(c0, c0, n_);
+        for (int j = c0; j < end; ++j) {
+            if (imax != j) {
+                std::swap_ranges(a_.Row(imax), a_.Row(imax) + n_, a_.Row(j));
+                parity_ = -parity_;
+                scale_[static_cast<std::size_t>(imax)] = scale_[static_cast<std::size_t>(j)];
+            }
+            permutation_[static_cast<std::size_t>(j)] = imax;
+            double* pivotRow = a_.Row(j);
+            if (std::fabs(pivotRow[j]) < kLuTiny) {
+                pivotRow[j] = kLuTiny;
+            }
+            if (j == n_ - 1) {
+                return;
+            }
+            const double inverse = 1.0 / pivotRow[j];
+            const int next = j + 1;
+            double big = 0.0;
+            imax = next;
+            for (int i = next; i < n_; ++i) {
+                double* row = a_.Row(i);
+                const double l = row[j] * inverse;
+                row[j] = l;
+                for (int k = next; k < end; ++k) {
+                    row[k] -= l * pivotRow[k];
+                }
+                if (next < end) {
+                    const double dum = scale_[static_cast<std::size_t>(i)] * std::fabs(row[next]);
+                    if (dum >= big) {
+                        big = dum;
+                        imax = i;
+                    }
+                }
+            }
+        }
+    }
+
+    int Pivot(int col, int first, int last) {
+        double big = 0.0;
+        int imax = first;
+        for (int i = first; i < last; ++i) {
+            const double dum = scale_[static_cast<std::size_t>(i)] * std::fabs(a_.Row(i)[col]);
+            if (dum >= big) {
+                big = dum;
+                imax = i;
+            }
+        }
+        return imax;
+    }
+
+    Matrix& a_;
+    int n_;
+    std::vector<int>& permutation_;
+    int& parity_;
+    std::vector<double>& scale_;
+};
+
+}  // namespace
+
+// Right-looking and blocked: each block of columns is decomposed (pivot
+// search, whole-row swaps, the zero-pivot rule, all column by column as in
+// Crout's walk), then the columns to its right are brought up to date with
+// it in one triangular solve and one matrix product, split over the cores.
+// The pivots and factors are those of the column walk; only the order of
+// the sums differs.
 bool LUDecompose(Matrix& a, std::vector<int>& permutation, int& parity, ProgressSink* progress) {
-    constexpr int kW = simd::kPanelWidth;
     const int n = a.Rows();
     parity = 1;
     permutation.assign(static_cast<std::size_t>(n), 0);
@@ -34,83 +154,23 @@ bool LUDecompose(Matrix& a, std::vector<int>& permutation, int& parity, Progress
         }
         scale[static_cast<std::size_t>(i)] = 1.0 / big;
     }
-
-    // panel[i * kW + c] holds column j0 + c of row i while the panel is worked on.
-    std::vector<double> panel(static_cast<std::size_t>(n) * kW);
-    const int threads = n >= 256 ? DefaultThreadCount() : 1;
-    for (int j0 = 0; j0 < n; j0 += kW) {
+    UseCallingThreadOnly();
+    Decomposition d(a, permutation, parity, scale);
+    const int threads = n >= kParallelOrder ? DefaultThreadCount() : 1;
+    for (int j0 = 0; j0 < n; j0 += kBlock) {
         if (progress != nullptr && progress->IsCancelled()) {
             return false;
         }
-        const int jb = std::min(kW, n - j0);
-        for (int i = 0; i < n; ++i) {
-            double* p = &panel[static_cast<std::size_t>(i) * kW];
-            std::fill(p, p + kW, 0.0);
-            std::copy_n(a.Row(i) + j0, jb, p);
-        }
-        // Rows above the panel: upper-triangle entries, one row after another.
-        for (int i = 1; i < j0; ++i) {
-            simd::PanelUpdate(a.Row(i), panel.data(), i, &panel[static_cast<std::size_t>(i) * kW]);
-        }
-        // Rows from the panel down: the contributions of all earlier columns.
-        if (j0 > 0) {
-            ParallelFor(n - j0, threads, [&](int begin, int end) {
-                for (int i = j0 + begin; i < j0 + end; ++i) {
-                    simd::PanelUpdate(a.Row(i), panel.data(), j0,
-                                      &panel[static_cast<std::size_t>(i) * kW]);
-                }
-            });
-        }
-        // Within the panel, Crout's column walk with the panel's own columns.
-        for (int c = 0; c < jb; ++c) {
-            const int j = j0 + c;
-            for (int i = j0; i < n; ++i) {
-                const int kEnd = std::min(i, j);
-                double* pi = &panel[static_cast<std::size_t>(i) * kW];
-                double sum = pi[c];
-                for (int k = j0; k < kEnd; ++k) {
-                    sum -= pi[k - j0] * panel[static_cast<std::size_t>(k) * kW + c];
-                }
-                pi[c] = sum;
-            }
-            double big = 0.0;
-            int imax = j;
-            for (int i = j; i < n; ++i) {
-                const double dum = scale[static_cast<std::size_t>(i)] *
-                                   std::fabs(panel[static_cast<std::size_t>(i) * kW + c]);
-                if (dum >= big) {
-                    big = dum;
-                    imax = i;
-                }
-            }
-            if (imax != j) {
-                std::swap_ranges(a.Row(imax), a.Row(imax) + n, a.Row(j));
-                std::swap_ranges(&panel[static_cast<std::size_t>(imax) * kW],
-                                 &panel[static_cast<std::size_t>(imax) * kW] + kW,
-                                 &panel[static_cast<std::size_t>(j) * kW]);
-                parity = -parity;
-                scale[static_cast<std::size_t>(imax)] = scale[static_cast<std::size_t>(j)];
-            }
-            permutation[static_cast<std::size_t>(j)] = imax;
-            double& pivot = panel[static_cast<std::size_t>(j) * kW + c];
-            if (std::fabs(pivot) < kLuTiny) {
-                pivot = kLuTiny;
-            }
-            if (j != n - 1) {
-                const double dum = 1.0 / pivot;
-                for (int i = j + 1; i < n; ++i) {
-                    panel[static_cast<std::size_t>(i) * kW + c] *= dum;
-                }
-            }
-        }
-        for (int i = 0; i < n; ++i) {
-            std::copy_n(&panel[static_cast<std::size_t>(i) * kW], jb, a.Row(i) + j0);
+        const int jb = std::min(kBlock, n - j0);
+        d.Panel(j0, jb);
+        if (j0 + jb < n) {
+            d.UpdateRight(j0, jb, j0 + jb, n - j0 - jb, threads);
         }
         if (progress != nullptr) {
-            // Column j costs about j (n - j / 2) multiply-adds, so the first
-            // x n columns hold x^2 (3 - x) / 2 of the work.
-            const double x = static_cast<double>(j0 + jb) / n;
-            progress->SetProgress(static_cast<int>(100.0 * x * x * (3.0 - x) / 2.0));
+            // What is left after the first x n columns is the decomposition
+            // of an order (1 - x) n system: (1 - x)^3 of the work.
+            const double rest = 1.0 - static_cast<double>(j0 + jb) / n;
+            progress->SetProgress(static_cast<int>(100.0 * (1.0 - rest * rest * rest)));
         }
     }
     return true;

@@ -15,20 +15,6 @@ namespace {
 
 std::atomic<int> gLimit{static_cast<int>(Isa::Best)};
 
-void PanelUpdateScalar(const double* lrow, const double* panel, int count, double* out) {
-    double acc[kPanelWidth] = {};
-    for (int k = 0; k < count; ++k) {
-        const double l = lrow[k];
-        const double* p = panel + static_cast<long>(k) * kPanelWidth;
-        for (int c = 0; c < kPanelWidth; ++c) {
-            acc[c] += l * p[c];
-        }
-    }
-    for (int c = 0; c < kPanelWidth; ++c) {
-        out[c] -= acc[c];
-    }
-}
-
 // The first candidate at distance 0, in candidate order (which is sample
 // order), wins, as in the plain loop.
 double FirstHit(double x, const double* sx, const double* dy2, const double* sz, int count) {
@@ -128,27 +114,6 @@ __attribute__((target("avx2,fma"))) void EdgeCrossingRowAvx2(const float* a, con
         }
     }
     EdgeCrossingRowScalar(a, b, level, out, j, count, crossings);
-}
-
-__attribute__((target("avx2,fma"))) void PanelUpdateAvx2(const double* lrow, const double* panel,
-                                                         int count, double* out) {
-    static_assert(kPanelWidth == 16);
-    __m256d a0 = _mm256_setzero_pd();
-    __m256d a1 = _mm256_setzero_pd();
-    __m256d a2 = _mm256_setzero_pd();
-    __m256d a3 = _mm256_setzero_pd();
-    for (int k = 0; k < count; ++k) {
-        const __m256d l = _mm256_broadcast_sd(lrow + k);
-        const double* p = panel + static_cast<long>(k) * kPanelWidth;
-        a0 = _mm256_fmadd_pd(l, _mm256_loadu_pd(p), a0);
-        a1 = _mm256_fmadd_pd(l, _mm256_loadu_pd(p + 4), a1);
-        a2 = _mm256_fmadd_pd(l, _mm256_loadu_pd(p + 8), a2);
-        a3 = _mm256_fmadd_pd(l, _mm256_loadu_pd(p + 12), a3);
-    }
-    _mm256_storeu_pd(out, _mm256_sub_pd(_mm256_loadu_pd(out), a0));
-    _mm256_storeu_pd(out + 4, _mm256_sub_pd(_mm256_loadu_pd(out + 4), a1));
-    _mm256_storeu_pd(out + 8, _mm256_sub_pd(_mm256_loadu_pd(out + 8), a2));
-    _mm256_storeu_pd(out + 12, _mm256_sub_pd(_mm256_loadu_pd(out + 12), a3));
 }
 
 __attribute__((target("avx2,fma"))) double HorizontalSum(__m256d v) {
@@ -354,16 +319,6 @@ void EdgeCrossingRow(const float* a, const float* b, float level, float* out, in
 
 void LimitInstructionSet(Isa limit) {
     gLimit.store(static_cast<int>(limit));
-}
-
-void PanelUpdate(const double* lrow, const double* panel, int count, double* out) {
-#ifdef CORVANE_HAVE_X86_DISPATCH
-    if (UseAvx2()) {
-        PanelUpdateAvx2(lrow, panel, count, out);
-        return;
-    }
-#endif
-    PanelUpdateScalar(lrow, panel, count, out);
 }
 
 double IdwPower4(double x, const double* sx, const double* dy2, const double* sz, int count,

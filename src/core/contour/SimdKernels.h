@@ -9,13 +9,6 @@ namespace corvane::simd {
 enum class Isa { Scalar = 0, Avx2 = 1, Best = 2 };
 void LimitInstructionSet(Isa limit);
 
-// Width of the column panels of the blocked LU decomposition.
-inline constexpr int kPanelWidth = 16;
-
-// out[c] -= sum over k < count of lrow[k] * panel[k * kPanelWidth + c], for
-// every c < kPanelWidth.
-void PanelUpdate(const double* lrow, const double* panel, int count, double* out);
-
 // Inverse-distance weighting (power 4) at (x, y) over the candidates
 // (sx, sz), with dy2[k] = (y - sy[k])^2 computed by the caller for the row;
 // `count` a multiple of 8 (padding far away). A candidate at squared
