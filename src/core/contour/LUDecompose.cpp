@@ -1,43 +1,65 @@
 #include "contour/LUDecompose.h"
 
-#include <cblas.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <mutex>
 
 #include "contour/NumericException.h"
 #include "contour/ParallelFor.h"
+#include "contour/SimdKernels.h"
 #include "platform/Progress.h"
 
 namespace corvane {
 namespace {
 
 // Columns per block: progress and cancel come once per block, and the
-// update of the columns right of a block is a product with an inner
-// dimension of kBlock, long enough for the matrix library's full speed.
+// update of the columns right of a block is a matrix product with an inner
+// dimension of kBlock, long enough for the product kernel's full speed.
 constexpr int kBlock = 128;
 // Columns decomposed one after another inside a block.
 constexpr int kLeaf = 16;
+// Columns of the update handed to a thread at a time.
+constexpr int kUpdateChunk = 96;
 // Below this order the system is decomposed on one thread.
 constexpr int kParallelOrder = 256;
-
-// The matrix library is called from our own threads, each call on the
-// thread that makes it, so its own workers never compete with them.
-void UseCallingThreadOnly() {
-    static std::once_flag once;
-    std::call_once(once, [] { openblas_set_num_threads(1); });
-}
 
 class Decomposition {
 public:
     Decomposition(Matrix& a, std::vector<int>& permutation, int& parity, std::vector<double>& scale)
         : a_(a), n_(a.Rows()), permutation_(permutation), parity_(parity), scale_(scale) {}
 
+    // Decomposes the block of columns [b0, b0 + width) over rows b0..n-1,
+    // whose entries have all earlier columns' contributions subtracted
+    // already. Its row swaps stay within the block; SwapOutside() applies
+    // them to the other columns.
+    void Block(int b0, int width) {
+        blockBegin_ = b0;
+        blockEnd_ = b0 + width;
+        Panel(b0, width);
+    }
+
+    void SwapOutside(int b0, int width) {
+        for (int j = b0; j < b0 + width; ++j) {
+            const int p = permutation_[static_cast<std::size_t>(j)];
+            if (p != j) {
+                std::swap_ranges(a_.Row(p), a_.Row(p) + b0, a_.Row(j));
+                std::swap_ranges(a_.Row(p) + b0 + width, a_.Row(p) + n_, a_.Row(j) + b0 + width);
+            }
+        }
+    }
+
+    // Brings columns [col, col + count) up to date with the decomposed
+    // columns [c0, c0 + width): their rows there become rows of U, and the
+    // rows below lose the block's contribution (a matrix product).
+    void Update(int c0, int width, int col, int count) {
+        SolveUnitLower(c0, width, col, count);
+        simd::SubtractProduct(n_ - c0 - width, count, width, At(c0 + width, c0), n_, At(c0, col),
+                              n_, At(c0 + width, col), n_);
+    }
+
+private:
     double* At(int row, int col) { return a_.Row(row) + col; }
 
-    // Decomposes columns [c0, c0 + width) over rows c0..n-1, whose entries
-    // have all earlier columns' contributions subtracted already.
     void Panel(int c0, int width) {
         if (width <= kLeaf) {
             Leaf(c0, width);
@@ -45,38 +67,45 @@ public:
         }
         const int w1 = std::max(kLeaf, width / 2 / kLeaf * kLeaf);
         Panel(c0, w1);
-        UpdateRight(c0, w1, c0 + w1, width - w1, 1);
+        Update(c0, w1, c0 + w1, width - w1);
         Panel(c0 + w1, width - w1);
     }
 
-    // Brings columns [col, col + count) up to date with the just decomposed
-    // columns [c0, c0 + width): the rows of the block become rows of U, and
-    // the rows below lose the block's contribution (a matrix product).
-    void UpdateRight(int c0, int width, int col, int count, int threads) {
-        const int below = n_ - c0 - width;
-        ParallelFor(count, threads, [&](int begin, int end) {
-            cblas_dtrsm(CblasRowMajor, CblasLeft, CblasLower, CblasNoTrans, CblasUnit, width,
-                        end - begin, 1.0, At(c0, c0), n_, At(c0, col + begin), n_);
-            if (below > 0) {
-                cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, below, end - begin, width,
-                            -1.0, At(c0 + width, c0), n_, At(c0, col + begin), n_, 1.0,
-                            At(c0 + width, col + begin), n_);
+    // Rows [c0, c0 + k) of columns [col, col + count) become L^-1 times
+    // themselves, L the unit lower triangle of the decomposed columns there.
+    void SolveUnitLower(int c0, int k, int col, int count) {
+        if (k <= kLeaf) {
+            for (int r = 1; r < k; ++r) {
+                double* row = At(c0 + r, col);
+                const double* l = At(c0 + r, c0);
+                for (int t = 0; t < r; ++t) {
+                    const double lt = l[t];
+                    const double* above = At(c0 + t, col);
+                    for (int j = 0; j < count; ++j) {
+                        row[j] -= lt * above[j];
+                    }
+                }
             }
-        });
+            return;
+        }
+        const int k1 = std::max(kLeaf, k / 2 / kLeaf * kLeaf);
+        SolveUnitLower(c0, k1, col, count);
+        simd::SubtractProduct(k - k1, count, k1, At(c0 + k1, c0), n_, At(c0, col), n_,
+                              At(c0 + k1, col), n_);
+        SolveUnitLower(c0 + k1, k - k1, col, count);
     }
 
-private:
     // Column after column: the pivot is the row with the greatest scaled
-    // magnitude (the last of equal ones), swapped whole into place; a pivot
-    // below kLuTiny becomes kLuTiny; the column below is divided by it and
-    // the rest of the leaf updated. The pivot search for the next column
-    // runs in the same pass over the rows.
+    // magnitude (the last of equal ones), swapped into place; a pivot below
+    // kLuTiny becomes kLuTiny; the column below is divided by it and the rest
+    // of the leaf updated. The pivot search for the next column runs in the
+    // same pass over the rows.
     void Leaf(int c0, int width) {
         const int end = c0 + width;
-        int imax = Pivot(c0, c0, n_);
+        int imax = Pivot(c0);
         for (int j = c0; j < end; ++j) {
             if (imax != j) {
-                std::swap_ranges(a_.Row(imax), a_.Row(imax) + n_, a_.Row(j));
+                std::swap_ranges(At(imax, blockBegin_), At(imax, blockEnd_), At(j, blockBegin_));
                 parity_ = -parity_;
                 scale_[static_cast<std::size_t>(imax)] = scale_[static_cast<std::size_t>(j)];
             }
@@ -110,10 +139,10 @@ private:
         }
     }
 
-    int Pivot(int col, int first, int last) {
+    int Pivot(int col) {
         double big = 0.0;
-        int imax = first;
-        for (int i = first; i < last; ++i) {
+        int imax = col;
+        for (int i = col; i < n_; ++i) {
             const double dum = scale_[static_cast<std::size_t>(i)] * std::fabs(a_.Row(i)[col]);
             if (dum >= big) {
                 big = dum;
@@ -128,16 +157,20 @@ private:
     std::vector<int>& permutation_;
     int& parity_;
     std::vector<double>& scale_;
+    int blockBegin_ = 0;
+    int blockEnd_ = 0;
 };
 
 }  // namespace
 
 // Right-looking and blocked: each block of columns is decomposed (pivot
-// search, whole-row swaps, the zero-pivot rule, all column by column as in
-// Crout's walk), then the columns to its right are brought up to date with
-// it in one triangular solve and one matrix product, split over the cores.
-// The pivots and factors are those of the column walk; only the order of
-// the sums differs.
+// search, row swaps, the zero-pivot rule, all column by column as in Crout's
+// walk), then the columns to its right are brought up to date with it by a
+// triangular solve and a matrix product. While one thread brings the next
+// block up to date and decomposes it, the others update the columns beyond,
+// a chunk at a time; the next block's row swaps reach the other columns once
+// all have finished. The pivots and factors are those of the column walk;
+// only the order of the sums differs.
 bool LUDecompose(Matrix& a, std::vector<int>& permutation, int& parity, ProgressSink* progress) {
     const int n = a.Rows();
     parity = 1;
@@ -154,22 +187,42 @@ bool LUDecompose(Matrix& a, std::vector<int>& permutation, int& parity, Progress
         }
         scale[static_cast<std::size_t>(i)] = 1.0 / big;
     }
-    UseCallingThreadOnly();
+    if (n == 0) {
+        return true;
+    }
     Decomposition d(a, permutation, parity, scale);
     const int threads = n >= kParallelOrder ? DefaultThreadCount() : 1;
+    d.Block(0, std::min(kBlock, n));
+    d.SwapOutside(0, std::min(kBlock, n));
     for (int j0 = 0; j0 < n; j0 += kBlock) {
         if (progress != nullptr && progress->IsCancelled()) {
             return false;
         }
         const int jb = std::min(kBlock, n - j0);
-        d.Panel(j0, jb);
-        if (j0 + jb < n) {
-            d.UpdateRight(j0, jb, j0 + jb, n - j0 - jb, threads);
+        const int next = j0 + jb;
+        const int nextWidth = std::min(kBlock, n - next);
+        if (next < n) {
+            const int rest = next + nextWidth;
+            std::atomic<int> chunks{0};
+            RunOnThreads(threads, [&](int t) {
+                if (t == 0) {
+                    d.Update(j0, jb, next, nextWidth);
+                    d.Block(next, nextWidth);
+                }
+                for (;;) {
+                    const int col = rest + kUpdateChunk * chunks.fetch_add(1);
+                    if (col >= n) {
+                        return;
+                    }
+                    d.Update(j0, jb, col, std::min(kUpdateChunk, n - col));
+                }
+            });
+            d.SwapOutside(next, nextWidth);
         }
         if (progress != nullptr) {
             // What is left after the first x n columns is the decomposition
             // of an order (1 - x) n system: (1 - x)^3 of the work.
-            const double rest = 1.0 - static_cast<double>(j0 + jb) / n;
+            const double rest = 1.0 - static_cast<double>(next) / n;
             progress->SetProgress(static_cast<int>(100.0 * (1.0 - rest * rest * rest)));
         }
     }

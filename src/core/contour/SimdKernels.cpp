@@ -2,8 +2,12 @@
 
 #include "contour/EdgeCrossing.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -14,6 +18,20 @@ namespace corvane::simd {
 namespace {
 
 std::atomic<int> gLimit{static_cast<int>(Isa::Best)};
+
+void SubtractProductScalar(int m, int n, int k, const double* a, int lda, const double* b, int ldb,
+                           double* c, int ldc) {
+    for (int i = 0; i < m; ++i) {
+        double* ci = c + static_cast<std::ptrdiff_t>(i) * ldc;
+        for (int p = 0; p < k; ++p) {
+            const double aip = a[static_cast<std::ptrdiff_t>(i) * lda + p];
+            const double* bp = b + static_cast<std::ptrdiff_t>(p) * ldb;
+            for (int j = 0; j < n; ++j) {
+                ci[j] -= aip * bp[j];
+            }
+        }
+    }
+}
 
 // The first candidate at distance 0, in candidate order (which is sample
 // order), wins, as in the plain loop.
@@ -292,6 +310,96 @@ __attribute__((target("avx512f"))) double WeightedDistanceSumAvx512(double x, do
     return sum;
 }
 
+// The product in tiles of kTileRows x kTileCols of c, each summed in 24
+// registers over the whole of k: the tile's rows of a are read in place
+// (they stay in the first-level cache across a chunk), b from a packed copy
+// of kChunkCols columns that stays in the second-level cache.
+constexpr int kTileRows = 8;
+constexpr int kTileCols = 24;
+constexpr int kChunkCols = 20 * kTileCols;
+
+__attribute__((target("avx512f"))) void ProductTileAvx512(const double* a, int lda,
+                                                          const double* pb, int k, double* c,
+                                                          int ldc, int rows, int cols) {
+    // Rows beyond `rows` repeat the first; their sums are not stored.
+    const double* ar[kTileRows];
+    for (int r = 0; r < kTileRows; ++r) {
+        ar[r] = a + static_cast<std::ptrdiff_t>(r < rows ? r : 0) * lda;
+    }
+    __m512d acc[kTileRows][3];
+#pragma GCC unroll 8
+    for (int r = 0; r < kTileRows; ++r) {
+#pragma GCC unroll 3
+        for (int q = 0; q < 3; ++q) {
+            acc[r][q] = _mm512_setzero_pd();
+        }
+    }
+    for (int p = 0; p < k; ++p) {
+        const __m512d b0 = _mm512_loadu_pd(pb);
+        const __m512d b1 = _mm512_loadu_pd(pb + 8);
+        const __m512d b2 = _mm512_loadu_pd(pb + 16);
+#pragma GCC unroll 8
+        for (int r = 0; r < kTileRows; ++r) {
+            const __m512d v = _mm512_set1_pd(ar[r][p]);
+            acc[r][0] = _mm512_fmadd_pd(v, b0, acc[r][0]);
+            acc[r][1] = _mm512_fmadd_pd(v, b1, acc[r][1]);
+            acc[r][2] = _mm512_fmadd_pd(v, b2, acc[r][2]);
+        }
+        pb += kTileCols;
+    }
+    __mmask8 masks[3];
+    for (int q = 0; q < 3; ++q) {
+        const int lanes = std::clamp(cols - 8 * q, 0, 8);
+        masks[q] = static_cast<__mmask8>((1u << lanes) - 1u);
+    }
+#pragma GCC unroll 8
+    for (int r = 0; r < kTileRows; ++r) {
+        if (r < rows) {
+            double* cr = c + static_cast<std::ptrdiff_t>(r) * ldc;
+#pragma GCC unroll 3
+            for (int q = 0; q < 3; ++q) {
+                const __m512d old = _mm512_maskz_loadu_pd(masks[q], cr + 8 * q);
+                _mm512_mask_storeu_pd(cr + 8 * q, masks[q], _mm512_sub_pd(old, acc[r][q]));
+            }
+        }
+    }
+}
+
+__attribute__((target("avx512f"))) void SubtractProductAvx512(int m, int n, int k, const double* a,
+                                                              int lda, const double* b, int ldb,
+                                                              double* c, int ldc) {
+    // 64-byte aligned, so that no load of the packed copy splits a cache line.
+    const int chunkCols = std::min(kChunkCols, (n + kTileCols - 1) / kTileCols * kTileCols);
+    const std::unique_ptr<double[]> buffer(
+        new double[static_cast<std::size_t>(k) * static_cast<std::size_t>(chunkCols) + 8]);
+    const auto address = reinterpret_cast<std::uintptr_t>(buffer.get());
+    double* const chunk = buffer.get() + ((64 - address % 64) % 64) / sizeof(double);
+    for (int j0 = 0; j0 < n; j0 += kChunkCols) {
+        const int nc = std::min(kChunkCols, n - j0);
+        // b's chunk in tiles of kTileCols columns, each k x kTileCols, the
+        // columns beyond n as zeros.
+        for (int t = 0; t * kTileCols < nc; ++t) {
+            double* dst = chunk + static_cast<std::ptrdiff_t>(t) * k * kTileCols;
+            const int cols = std::min(kTileCols, nc - t * kTileCols);
+            for (int p = 0; p < k; ++p) {
+                const double* src = b + static_cast<std::ptrdiff_t>(p) * ldb + j0 + t * kTileCols;
+                std::copy_n(src, cols, dst);
+                std::fill(dst + cols, dst + kTileCols, 0.0);
+                dst += kTileCols;
+            }
+        }
+        for (int i0 = 0; i0 < m; i0 += kTileRows) {
+            const int rows = std::min(kTileRows, m - i0);
+            for (int t = 0; t * kTileCols < nc; ++t) {
+                ProductTileAvx512(a + static_cast<std::ptrdiff_t>(i0) * lda, lda,
+                                  chunk + static_cast<std::ptrdiff_t>(t) * k * kTileCols, k,
+                                  c + static_cast<std::ptrdiff_t>(i0) * ldc + j0 + t * kTileCols,
+                                  ldc, rows, std::min(kTileCols, nc - t * kTileCols));
+            }
+        }
+    }
+}
+
 bool UseAvx512() {
     static const bool yes = __builtin_cpu_supports("avx512f");
     return yes && gLimit.load(std::memory_order_relaxed) >= static_cast<int>(Isa::Best);
@@ -315,6 +423,20 @@ void EdgeCrossingRow(const float* a, const float* b, float level, float* out, in
     }
 #endif
     EdgeCrossingRowScalar(a, b, level, out, 0, count, crossings);
+}
+
+void SubtractProduct(int m, int n, int k, const double* a, int lda, const double* b, int ldb,
+                     double* c, int ldc) {
+    if (m <= 0 || n <= 0 || k <= 0) {
+        return;
+    }
+#ifdef CORVANE_HAVE_X86_DISPATCH
+    if (UseAvx512()) {
+        SubtractProductAvx512(m, n, k, a, lda, b, ldb, c, ldc);
+        return;
+    }
+#endif
+    SubtractProductScalar(m, n, k, a, lda, b, ldb, c, ldc);
 }
 
 void LimitInstructionSet(Isa limit) {

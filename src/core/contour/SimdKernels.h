@@ -9,6 +9,11 @@ namespace corvane::simd {
 enum class Isa { Scalar = 0, Avx2 = 1, Best = 2 };
 void LimitInstructionSet(Isa limit);
 
+// c -= a b for row-major matrices: c is m x n, a is m x k, b is k x n, with
+// row strides lda, ldb and ldc.
+void SubtractProduct(int m, int n, int k, const double* a, int lda, const double* b, int ldb,
+                     double* c, int ldc);
+
 // Inverse-distance weighting (power 4) at (x, y) over the candidates
 // (sx, sz), with dy2[k] = (y - sy[k])^2 computed by the caller for the row;
 // `count` a multiple of 8 (padding far away). A candidate at squared
