@@ -16,7 +16,9 @@ bool CContourTracer::TraceLevel(float level) {
     if (rows < 2 || cols < 2 || values_ == nullptr || list_ == nullptr) {
         return true;
     }
-    if (static_cast<std::int64_t>(rows) * cols > kMaxGridNodes) {
+    // Grids from a project are bounded by kMaxGridNodes when loaded; the
+    // tables themselves are bounded as images are.
+    if (!ImageWithinLimit(cols, rows)) {
         return false;
     }
     // The tables are made at the first level and again when the grid size
@@ -29,39 +31,80 @@ bool CContourTracer::TraceLevel(float level) {
             C2DMemAllocator<float>::FreeMemory2D(xSide_);
             return false;
         }
+        ClearTables();
     }
     dx_ = (info_.xmax - info_.xmin) / static_cast<float>(cols - 1);
     dy_ = (info_.ymax - info_.ymin) / static_cast<float>(rows - 1);
     ComputeEdgeCrossings();
     TraceOpenLines();
     TraceClosedLines();
+    // Every crossing is normally passed by a line and so cleared already;
+    // whatever is left is cleared here, leaving the tables clean for the
+    // next level.
+    for (const auto& marks : threadMarks_) {
+        for (float* entry : marks) {
+            *entry = kNoCrossing;
+        }
+    }
     return true;
 }
 
+int CContourTracer::CrossingThreads() const {
+    const long long nodes = static_cast<long long>(info_.rows) * info_.cols;
+    return nodes < 65536 ? 1 : std::min(threads_ > 0 ? threads_ : DefaultThreadCount(), info_.rows);
+}
+
+void CContourTracer::ClearTables() {
+    const int rows = info_.rows;
+    const int threads = CrossingThreads();
+    RunOnThreads(threads, [&](int t) {
+        const int begin = static_cast<int>(static_cast<long long>(rows) * t / threads);
+        const int end = static_cast<int>(static_cast<long long>(rows) * (t + 1) / threads);
+        for (int i = begin; i < end; ++i) {
+            std::fill_n(xSide_[i], xSide_.cols(), kNoCrossing);
+            if (i < rows - 1) {
+                std::fill_n(ySide_[i], ySide_.cols(), kNoCrossing);
+            }
+        }
+    });
+}
+
+// Only the edges that the level crosses are written into the tables, which
+// hold kNoCrossing everywhere else from their making or the last level.
 void CContourTracer::ComputeEdgeCrossings() {
     const int rows = info_.rows;
     const int cols = info_.cols;
     const float v = level_;
-    const long long nodes = static_cast<long long>(rows) * cols;
-    const int threads =
-        nodes < 65536 ? 1 : std::min(threads_ > 0 ? threads_ : DefaultThreadCount(), rows);
+    const int threads = CrossingThreads();
     threadStarts_.resize(static_cast<std::size_t>(threads));
-    threadCols_.resize(static_cast<std::size_t>(threads));
+    threadMarks_.resize(static_cast<std::size_t>(threads));
     RunOnThreads(threads, [&](int t) {
         const int begin = static_cast<int>(static_cast<long long>(rows) * t / threads);
         const int end = static_cast<int>(static_cast<long long>(rows) * (t + 1) / threads);
         std::vector<std::int64_t>& starts = threadStarts_[static_cast<std::size_t>(t)];
-        std::vector<int>& cols1 = threadCols_[static_cast<std::size_t>(t)];
+        std::vector<float*>& marks = threadMarks_[static_cast<std::size_t>(t)];
         starts.clear();
+        marks.clear();
+        std::vector<float> line(static_cast<std::size_t>(cols));
+        std::vector<int> found;
+        const auto keep = [&](float* table) {
+            for (const int j : found) {
+                table[j] = line[static_cast<std::size_t>(j)];
+                marks.push_back(table + j);
+            }
+        };
         for (int i = begin; i < end; ++i) {
             const float* h = values_[i];
-            simd::EdgeCrossingRow(h, h + 1, v, xSide_[i], cols - 1, nullptr);
+            found.clear();
+            simd::EdgeCrossingRow(h, h + 1, v, line.data(), cols - 1, &found);
+            keep(xSide_[i]);
             if (i == rows - 1) {
                 continue;
             }
-            cols1.clear();
-            simd::EdgeCrossingRow(h, values_[i + 1], v, ySide_[i], cols, &cols1);
-            for (const int j : cols1) {
+            found.clear();
+            simd::EdgeCrossingRow(h, values_[i + 1], v, line.data(), cols, &found);
+            keep(ySide_[i]);
+            for (const int j : found) {
                 if (j >= 1 && j <= cols - 2) {
                     starts.push_back(static_cast<std::int64_t>(j) * rows + i);
                 }

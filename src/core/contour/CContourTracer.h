@@ -38,7 +38,7 @@ public:
     // Appends the lines of `level` to the curve list. A grid with fewer than
     // two rows or columns has no edges and gives no lines. False when the
     // crossing tables cannot be allocated or the grid has more than
-    // kMaxGridNodes nodes (nothing is appended then).
+    // kMaxImagePixels nodes (nothing is appended then).
     bool TraceLevel(float level);
 
     // The crossing tables as the last level left them (for tests).
@@ -46,6 +46,8 @@ public:
     const Array2D<float>& YSide() const { return ySide_; }
 
 private:
+    int CrossingThreads() const;
+    void ClearTables();
     void ComputeEdgeCrossings();
     void TraceOpenLines();
     void TraceClosedLines();
@@ -77,7 +79,8 @@ private:
     // ordered as the closed-line scan visits them (column, then row).
     std::vector<std::int64_t> closedStarts_;
     std::vector<std::vector<std::int64_t>> threadStarts_;
-    std::vector<std::vector<int>> threadCols_;
+    // Per crossing thread: the table entries it set for the current level.
+    std::vector<std::vector<float*>> threadMarks_;
 };
 
 }  // namespace corvane
