@@ -482,6 +482,46 @@ TEST(ComputeRaster, EveryInstructionSetPathAgreesWithTheReference) {
     simd::LimitInstructionSet(simd::Isa::Best);
 }
 
+TEST(SimdKernels, SubtractProductOnEveryPathAndShape) {
+    // Shapes off the kernel's tiles of 8 x 24 and its chunks of 480 columns;
+    // c has guard columns and a guard row that must stay untouched.
+    struct Shape {
+        int m, n, k;
+    };
+    std::mt19937 rng(4);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (const Shape sh : {Shape{1, 1, 1}, Shape{7, 23, 5}, Shape{9, 25, 16}, Shape{17, 500, 33},
+                           Shape{64, 481, 128}}) {
+        const int lda = sh.k + 3, ldb = sh.n + 5, ldc = sh.n + 7;
+        std::vector<double> a(static_cast<std::size_t>(sh.m) * lda),
+            b(static_cast<std::size_t>(sh.k) * ldb), c0(static_cast<std::size_t>(sh.m + 1) * ldc);
+        for (auto* v : {&a, &b, &c0}) {
+            for (double& x : *v) {
+                x = u(rng);
+            }
+        }
+        for (simd::Isa isa : {simd::Isa::Scalar, simd::Isa::Best}) {
+            simd::LimitInstructionSet(isa);
+            std::vector<double> c = c0;
+            simd::SubtractProduct(sh.m, sh.n, sh.k, a.data(), lda, b.data(), ldb, c.data(), ldc);
+            for (int i = 0; i <= sh.m; ++i) {
+                for (int j = 0; j < ldc; ++j) {
+                    double want = c0[static_cast<std::size_t>(i) * ldc + j];
+                    if (i < sh.m && j < sh.n) {
+                        for (int p = 0; p < sh.k; ++p) {
+                            want -= a[static_cast<std::size_t>(i) * lda + p] *
+                                    b[static_cast<std::size_t>(p) * ldb + j];
+                        }
+                    }
+                    ASSERT_NEAR(c[static_cast<std::size_t>(i) * ldc + j], want, 1e-12)
+                        << sh.m << "x" << sh.n << "x" << sh.k << " at " << i << "," << j;
+                }
+            }
+        }
+    }
+    simd::LimitInstructionSet(simd::Isa::Best);
+}
+
 std::vector<SamplePoint> MergedByPosition(const std::vector<SamplePoint>& s) {
     std::vector<SamplePoint> out;
     std::vector<int> count;
