@@ -80,6 +80,7 @@ std::optional<std::size_t> TraceAll(const SmoothGrid& g) {
 #ifdef CORVANE_BENCH_GDAL
 struct GdalTime {
     double seconds = 0.0;  // the best of three runs
+    double cpuSeconds = 0.0;
     std::size_t points = 0;
 };
 
@@ -101,7 +102,7 @@ GdalTime GdalContours(const SmoothGrid& g) {
     char idField[] = "ID_FIELD=0";
     char elevField[] = "ELEV_FIELD=1";
     char* options[] = {levels, idField, elevField, nullptr};
-    GdalTime best{std::numeric_limits<double>::max(), 0};
+    GdalTime best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), 0};
     for (int run = 0; run < 3; ++run) {
         GDALDatasetH vectors =
             GDALCreate(GDALGetDriverByName("Memory"), "", 0, 0, 0, GDT_Unknown, nullptr);
@@ -113,11 +114,13 @@ GdalTime GdalContours(const SmoothGrid& g) {
         OGR_L_CreateField(layer, elev, TRUE);
         OGR_Fld_Destroy(id);
         OGR_Fld_Destroy(elev);
+        const double cpu0 = cb::ProcessCpuSeconds();
         const double seconds = cb::SecondsOf([&] {
             if (GDALContourGenerateEx(band, layer, options, nullptr, nullptr) != CE_None) {
                 std::abort();
             }
         });
+        const double cpu = cb::ProcessCpuSeconds() - cpu0;
         std::size_t points = 0;
         OGR_L_ResetReading(layer);
         while (OGRFeatureH f = OGR_L_GetNextFeature(layer)) {
@@ -125,7 +128,7 @@ GdalTime GdalContours(const SmoothGrid& g) {
             OGR_F_Destroy(f);
         }
         GDALClose(vectors);
-        best = {std::min(best.seconds, seconds), points};
+        best = {std::min(best.seconds, seconds), std::min(best.cpuSeconds, cpu), points};
     }
     GDALClose(raster);
     return best;
@@ -178,12 +181,13 @@ void BM_TraceFiveLevels(benchmark::State& state) {
 #ifdef CORVANE_BENCH_GDAL
     const GdalTime gdal = GdalContours(g);
     state.counters["gdal_seconds"] = gdal.seconds;
+    state.counters["gdal_cpu_seconds"] = gdal.cpuSeconds;
     state.counters["vs_gdal"] = gdal.seconds / best;
     std::fprintf(stderr,
-                 "e_trace_%d: best %.4f s, %zu points on %d threads; GDAL ContourGenerateEx best "
-                 "%.4f s, %zu points; GDAL / ours %.1fx\n",
-                 n, best, *points, DefaultThreadCount(), gdal.seconds, gdal.points,
-                 gdal.seconds / best);
+                 "e_trace_%d: best %.4f s (cpu %.4f s), %zu points on %d threads; GDAL "
+                 "ContourGenerateEx best %.4f s (cpu %.4f s), %zu points; GDAL / ours %.1fx\n",
+                 n, best, cpu, *points, DefaultThreadCount(), gdal.seconds, gdal.cpuSeconds,
+                 gdal.points, gdal.seconds / best);
 #endif
 }
 

@@ -33,6 +33,20 @@ void SubtractProductScalar(int m, int n, int k, const double* a, int lda, const 
     }
 }
 
+void NodeRangeScalar(const float* a, const float* b, int count, float& low, float& high) {
+    float lo = a[0], hi = a[0];
+    bool nan = false;
+    for (int j = 0; j < count; ++j) {
+        for (const float v : {a[j], b[j]}) {
+            nan = nan || v != v;
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+    }
+    low = nan ? -HUGE_VALF : lo;
+    high = nan ? HUGE_VALF : hi;
+}
+
 // The first candidate at distance 0, in candidate order (which is sample
 // order), wins, as in the plain loop.
 double FirstHit(double x, const double* sx, const double* dy2, const double* sz, int count) {
@@ -400,6 +414,41 @@ __attribute__((target("avx512f"))) void SubtractProductAvx512(int m, int n, int 
     }
 }
 
+__attribute__((target("avx2"))) inline void TakeRange(__m256 v, __m256& lo, __m256& hi,
+                                                      __m256& nan) {
+    nan = _mm256_or_ps(nan, _mm256_cmp_ps(v, v, _CMP_UNORD_Q));
+    lo = _mm256_min_ps(lo, v);
+    hi = _mm256_max_ps(hi, v);
+}
+
+__attribute__((target("avx2"))) void NodeRangeAvx2(const float* a, const float* b, int count,
+                                                   float& low, float& high) {
+    if (count < 8) {
+        NodeRangeScalar(a, b, count, low, high);
+        return;
+    }
+    __m256 lo = _mm256_loadu_ps(a), hi = lo, nan = _mm256_setzero_ps();
+    int j = 0;
+    for (; j + 8 <= count; j += 8) {
+        TakeRange(_mm256_loadu_ps(a + j), lo, hi, nan);
+        TakeRange(_mm256_loadu_ps(b + j), lo, hi, nan);
+    }
+    if (j < count) {  // the last eight, overlapping
+        TakeRange(_mm256_loadu_ps(a + count - 8), lo, hi, nan);
+        TakeRange(_mm256_loadu_ps(b + count - 8), lo, hi, nan);
+    }
+    float l[8], h[8];
+    _mm256_storeu_ps(l, lo);
+    _mm256_storeu_ps(h, hi);
+    if (_mm256_movemask_ps(nan) != 0) {
+        low = -HUGE_VALF;
+        high = HUGE_VALF;
+        return;
+    }
+    low = *std::min_element(l, l + 8);
+    high = *std::max_element(h, h + 8);
+}
+
 bool UseAvx512() {
     static const bool yes = __builtin_cpu_supports("avx512f");
     return yes && gLimit.load(std::memory_order_relaxed) >= static_cast<int>(Isa::Best);
@@ -437,6 +486,16 @@ void SubtractProduct(int m, int n, int k, const double* a, int lda, const double
     }
 #endif
     SubtractProductScalar(m, n, k, a, lda, b, ldb, c, ldc);
+}
+
+void NodeRange(const float* a, const float* b, int count, float& low, float& high) {
+#ifdef CORVANE_HAVE_X86_DISPATCH
+    if (UseAvx2()) {
+        NodeRangeAvx2(a, b, count, low, high);
+        return;
+    }
+#endif
+    NodeRangeScalar(a, b, count, low, high);
 }
 
 void LimitInstructionSet(Isa limit) {

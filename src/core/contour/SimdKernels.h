@@ -28,6 +28,10 @@ double IdwPower4(double x, const double* sx, const double* dy2, const double* sz
 double WeightedDistanceSum(double x, double y, const double* sx, const double* sy, const double* w,
                            int count);
 
+// The least and greatest of a[0..count) and b[0..count), count >= 1; -inf
+// and +inf when any of them is a NaN.
+void NodeRange(const float* a, const float* b, int count, float& low, float& high);
+
 // out[j] = EdgeCrossing(a[j], b[j], level) for j < count; every j whose
 // entry has a crossing is appended to `crossings` when it is not null.
 // Edges with both nodes clearly on one side of the level are settled eight
