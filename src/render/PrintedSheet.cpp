@@ -13,13 +13,9 @@ namespace render {
 
 using namespace corvane;
 
-bool PaintSheetPages(QPagedPaintDevice& device, const Project& project,
+bool PaintSheetPages(QPainter& painter, QPagedPaintDevice& device, const Project& project,
                      const PrintSettings& settings, const PrintDate& today, int firstPage,
                      int lastPage, ProgressSink* progress) {
-    QPainter painter;
-    if (!painter.begin(&device)) {
-        return false;
-    }
     for (int page = firstPage; page <= lastPage; ++page) {
         if (progress) {
             if (progress->IsCancelled()) {
@@ -34,7 +30,7 @@ bool PaintSheetPages(QPagedPaintDevice& device, const Project& project,
         LayoutPages(project, settings, today, page, &ops);
         PaintPrintedPage(painter, ops);
     }
-    return painter.end();
+    return true;
 }
 
 SheetPdfResult WriteSheetPdf(const QString& path, const Project& project,
@@ -61,14 +57,16 @@ SheetPdfResult WriteSheetPdf(const QString& path, const Project& project,
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         pdf.setCreator(QStringLiteral("Corvane"));
         pdf.setTitle(QStringLiteral("钢筋半电池电位检测记录表"));
-        painted = PaintSheetPages(pdf, project, settings, today, 1, pageCount, progress);
+        QPainter painter;
+        if (painter.begin(&pdf)) {
+            painted =
+                PaintSheetPages(painter, pdf, project, settings, today, 1, pageCount, progress);
+            painter.end();
+        }
     }
     if (!painted) {
         file.cancelWriting();
-        if (progress && progress->IsCancelled()) {
-            return SheetPdfResult::Cancelled;
-        }
-        return fail();
+        return progress && progress->IsCancelled() ? SheetPdfResult::Cancelled : fail();
     }
     if (!file.commit()) {
         return fail();

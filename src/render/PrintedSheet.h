@@ -7,14 +7,15 @@
 #include "reports/PageLayout.h"
 
 class QPagedPaintDevice;
+class QPainter;
 
 namespace render {
 
 // Draws pages `firstPage`..`lastPage` of the record sheet on a printer or a
-// PDF writer, one device page each. Progress goes to `progress` page by page,
-// and a cancel there stops before the next page. False when the device cannot
-// be painted on or the work was cancelled.
-bool PaintSheetPages(QPagedPaintDevice& device, const corvane::Project& project,
+// PDF writer that `painter` is active on, one device page each. Progress
+// goes to `progress` page by page, and a cancel there stops before the next
+// page; false when it stopped.
+bool PaintSheetPages(QPainter& painter, QPagedPaintDevice& device, const corvane::Project& project,
                      const corvane::PrintSettings& settings, const corvane::PrintDate& today,
                      int firstPage, int lastPage, corvane::ProgressSink* progress = nullptr);
 

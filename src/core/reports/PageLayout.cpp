@@ -211,6 +211,26 @@ int LayoutPages(const Project& project, const PrintSettings& settings, const Pri
     return pageCount;
 }
 
+Project SheetSnapshot(const Project& project) {
+    Project copy;
+    copy.header = project.header;
+    copy.zones.reserve(project.zones.size());
+    for (const ZoneRecord& zone : project.zones) {
+        ZoneRecord& z = copy.zones.emplace_back();
+        z.testType = zone.testType;
+        z.zoneName = zone.zoneName;
+        z.zoneDesc = zone.zoneDesc;
+        z.ticked = zone.ticked;
+        z.spacingX = zone.spacingX;
+        z.spacingY = zone.spacingY;
+        z.temperature = zone.temperature;
+        if (zone.ticked) {
+            z.points = zone.points;
+        }
+    }
+    return copy;
+}
+
 PrintedPage LayoutSetupSample(const PrintSettings& settings) {
     PrintedPage page;
     AddHeaderAndFooter(settings, PageNumberText(settings, 1, 1), page.ops);

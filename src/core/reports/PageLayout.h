@@ -27,6 +27,11 @@ struct PrintDate {
 int LayoutPages(const Project& project, const PrintSettings& settings, const PrintDate& today,
                 int page, PrintedPage* out);
 
+// What the sheet reads of a project: the header and every zone without its
+// rasters and level lists (the points of ticked zones only). Printing on a
+// worker works on this copy while the document stays free.
+Project SheetSnapshot(const Project& project);
+
 // The sample page of the print-setup dialog's miniature: the header, footer
 // and page number of page 1 with the given settings around a few sample
 // body texts.

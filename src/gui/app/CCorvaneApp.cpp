@@ -1,9 +1,9 @@
 #include "app/CCorvaneApp.h"
 
-
 #include "app/CMainFrame.h"
 #include "app/CWidgetPrompts.h"
 #include "document/CCorvaneDoc.h"
+#include "reports/CPrintCommands.h"
 
 CCorvaneApp::CCorvaneApp(CorvanePrompts* prompts) {
     if (!prompts) {
@@ -22,6 +22,7 @@ CCorvaneApp::~CCorvaneApp() {
 bool CCorvaneApp::InitInstance(const QStringList& args, bool show) {
     doc_ = std::make_unique<CCorvaneDoc>(*prompts_);
     frame_ = std::make_unique<CMainFrame>(*doc_, displayItems);
+    new CPrintCommands(*frame_, *doc_);  // owned by the frame
     if (widgetPrompts_) {
         widgetPrompts_->SetParent(frame_.get());
     }

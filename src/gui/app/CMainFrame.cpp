@@ -109,6 +109,7 @@ void CMainFrame::BuildMenus() {
         ->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
     MakeAction(cmd::kPrintSetup, QStringLiteral("打印设置(&R)..."))
         ->setIcon(s->standardIcon(QStyle::SP_FileDialogInfoView));
+    MakeAction(cmd::kExportPdf, QStringLiteral("导出PDF(&E)..."));
     for (int i = 0; i < cmd::kRecentFileCount; ++i) {
         MakeAction(cmd::kRecentFile1 + i, QString())->setVisible(false);
     }
@@ -142,7 +143,7 @@ void CMainFrame::BuildMenus() {
     file->addAction(FindAction(cmd::kWordReport));
     file->addAction(FindAction(cmd::kExcelReport));
     file->addSeparator();
-    for (int id : {cmd::kPrint, cmd::kPrintPreview, cmd::kPrintSetup}) {
+    for (int id : {cmd::kPrint, cmd::kPrintPreview, cmd::kPrintSetup, cmd::kExportPdf}) {
         file->addAction(FindAction(id));
     }
     file->addSeparator();
@@ -324,8 +325,9 @@ void CMainFrame::UpdateCommandUi() {
     enable(cmd::kAddPoint, doc_.CanAddPoint());
     enable(cmd::kEditPoint, doc_.CanEditOrDeletePoint());
     enable(cmd::kDeletePoint, doc_.CanEditOrDeletePoint());
-    for (int id : {cmd::kWordReport, cmd::kExcelReport, cmd::kPrint, cmd::kPrintPreview,
-                   cmd::kPrintSetup, cmd::kDataTransfer, cmd::kDisplayItems, cmd::kHelpTopics}) {
+    for (int id :
+         {cmd::kWordReport, cmd::kExcelReport, cmd::kPrint, cmd::kPrintPreview, cmd::kPrintSetup,
+          cmd::kExportPdf, cmd::kDataTransfer, cmd::kDisplayItems, cmd::kHelpTopics}) {
         enable(id, handlers_.contains(id));
     }
     FindAction(cmd::kZoneList)->setChecked(!dock_->isHidden());

@@ -305,13 +305,23 @@ TEST(PageLayout, ProbabilityColumnFollowsThePotentialCriteria) {
 }
 
 // Every point of every ticked zone is printed exactly once, in order, inside
-// the body, whatever the page breaks; no body text strays into the bands.
+// the body, whatever the page breaks; no body text strays into the bands; the
+// snapshot a worker prints from gives the same pages.
 TEST(PageLayout, EveryPointIsPrintedOnceInsideTheBody) {
     std::vector<ZoneSpec> specs;
     for (int n : {0, 1, 40, 73, 3, 0, 42, 120, 11, 31, 2}) {
         specs.push_back({n != 3, n});
     }
-    const Project project = Sheet(specs);
+    Project project = Sheet(specs);
+    for (std::size_t z = 0; z < project.zones.size(); ++z) {
+        ZoneRecord& zone = project.zones[z];
+        zone.zoneName.SetUtf8("Z" + std::to_string(z));
+        zone.temperature = static_cast<int>(z);
+        zone.spacingX = 10 + static_cast<int>(z);
+        zone.spacingY = 30 + static_cast<int>(z);
+        zone.testType = static_cast<int>(z % 2);
+    }
+    const Project snapshot = SheetSnapshot(project);
     int count = 0;
     Page(project, PrintSettings{}, 1, &count);
     ASSERT_GT(count, 5);
@@ -319,6 +329,7 @@ TEST(PageLayout, EveryPointIsPrintedOnceInsideTheBody) {
     int heads = 0;
     for (int p = 1; p <= count; ++p) {
         const PrintedPage page = Page(project, PrintSettings{}, p);
+        EXPECT_EQ(Page(snapshot, PrintSettings{}, p).ops, page.ops) << "page " << p;
         for (const PageText& t : Texts(page)) {
             const bool band = t.box.top == kTop || t.box.top == kBottom - 15;
             if (!band) {
