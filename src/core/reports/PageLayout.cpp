@@ -88,7 +88,6 @@ private:
     }
 
     void Title() {
-        y_ = kBodyTop;
         if (Drawing()) {
             Add(PageText{{kLeft, kTop + 18, kRight, kTop + 35},
                          PageAlign::Centre,
