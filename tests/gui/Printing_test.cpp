@@ -348,3 +348,26 @@ TEST(SheetPdfTest, ACancelledExportLeavesTheOldFileAlone) {
 
 }  // namespace
 }  // namespace guitest
+
+namespace guitest {
+namespace {
+
+TEST_F(PrintingTest, PrintCommandsNeedAZoneAndTheExportAnIdleDocument) {
+    auto enabled = [this](int id) { return frame()->FindAction(id)->isEnabled(); };
+    EXPECT_TRUE(enabled(cmd::kPrintSetup));
+    for (int id : {cmd::kPrint, cmd::kPrintPreview, cmd::kExportPdf}) {
+        EXPECT_FALSE(enabled(id)) << id;
+    }
+    OpenSample();
+    for (int id : {cmd::kPrint, cmd::kPrintPreview, cmd::kExportPdf, cmd::kPrintSetup}) {
+        EXPECT_TRUE(enabled(id)) << id;
+    }
+    doc()->SetBusy(true);
+    EXPECT_FALSE(enabled(cmd::kExportPdf));
+    prompts.fileNames = {dir.filePath(QStringLiteral("busy.pdf"))};
+    EXPECT_FALSE(frame()->ExecuteCommand(cmd::kExportPdf));
+    EXPECT_TRUE(prompts.fileCaptions.empty());
+}
+
+}  // namespace
+}  // namespace guitest

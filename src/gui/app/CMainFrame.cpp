@@ -325,11 +325,14 @@ void CMainFrame::UpdateCommandUi() {
     enable(cmd::kAddPoint, doc_.CanAddPoint());
     enable(cmd::kEditPoint, doc_.CanEditOrDeletePoint());
     enable(cmd::kDeletePoint, doc_.CanEditOrDeletePoint());
-    for (int id :
-         {cmd::kWordReport, cmd::kExcelReport, cmd::kPrint, cmd::kPrintPreview, cmd::kPrintSetup,
-          cmd::kExportPdf, cmd::kDataTransfer, cmd::kDisplayItems, cmd::kHelpTopics}) {
+    for (int id : {cmd::kWordReport, cmd::kExcelReport, cmd::kPrintSetup, cmd::kDataTransfer,
+                   cmd::kDisplayItems, cmd::kHelpTopics}) {
         enable(id, handlers_.contains(id));
     }
+    // Printing needs a zone; the PDF export also a document that is not busy.
+    enable(cmd::kPrint, handlers_.contains(cmd::kPrint) && doc_.HasZones());
+    enable(cmd::kPrintPreview, handlers_.contains(cmd::kPrintPreview) && doc_.HasZones());
+    enable(cmd::kExportPdf, handlers_.contains(cmd::kExportPdf) && store);
     FindAction(cmd::kZoneList)->setChecked(!dock_->isHidden());
     FindAction(cmd::kToolBar)->setChecked(toolBar_ && !toolBar_->isHidden());
     FindAction(cmd::kStatusBar)->setChecked(!statusBar()->isHidden());
