@@ -33,7 +33,6 @@ void CPrintCommands::OnPrint() {
     if (doc_.busy()) {
         return;
     }
-    doc_.RequestCommitTicks();
     frame_.chartView()->OnFilePrint();
 }
 
@@ -41,7 +40,6 @@ void CPrintCommands::OnPrintPreview() {
     if (doc_.busy()) {
         return;
     }
-    doc_.RequestCommitTicks();
     frame_.chartView()->OnFilePrintPreview();
 }
 
