@@ -79,6 +79,8 @@ TEST_F(ShellTest, DisplayRatioIsStoredInTheProject) {
     ASSERT_TRUE(doc()->SetDisplayRatio(5, 2));
     EXPECT_EQ(project().header.displayScale[5], 16);
     EXPECT_TRUE(doc()->IsModified());
+    EXPECT_FALSE(doc()->SetDisplayRatio(5, 0));
+    EXPECT_FALSE(doc()->SetDisplayRatio(5, 11));
     doc()->SetBusy(true);
     EXPECT_FALSE(doc()->SetDisplayRatio(5, 9));
     EXPECT_EQ(project().header.displayScale[5], 16);

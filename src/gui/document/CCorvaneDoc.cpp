@@ -374,7 +374,8 @@ bool CCorvaneDoc::EditSelectedPointValue(int potential) {
 }
 
 bool CCorvaneDoc::SetDisplayRatio(int item, int ratio) {
-    if (busy_ || item < 0 || item >= corvane::ProjectHeader::kDisplayItems) {
+    if (busy_ || item < 0 || item >= corvane::ProjectHeader::kDisplayItems || ratio < 1 ||
+        ratio > kMaxDisplayRatio) {
         return false;
     }
     project_.header.displayScale[static_cast<std::size_t>(item)] = ratio * 8;

@@ -100,8 +100,9 @@ public:
     // while busy, without a selected point, or when the value is the same.
     bool EditSelectedPointValue(int potential);
     // The chart of display item `item` shows cells of `ratio` x 8 pixels from
-    // now on; stored in the project (which is then modified when it has
-    // zones). False while busy.
+    // now on (ratio 1..kMaxDisplayRatio, the slider's range); stored in the
+    // project (which is then modified when it has zones). False while busy.
+    static constexpr int kMaxDisplayRatio = 10;
     bool SetDisplayRatio(int item, int ratio);
 
     // A tool bar member box lost the focus: 0 = name, 1 = description.
