@@ -32,8 +32,6 @@ public:
     CDisplayItemPage* itemPage(int item) const {
         return pages_[static_cast<std::size_t>(item)].get();
     }
-    // Puts the rectangle of the chart on display into the document's captureRect.
-    void UpdateCaptureRect();
 
     // Printing the test record sheet of the ticked zones. Each print starts
     // from the default settings and the settings file, takes a snapshot of
@@ -53,7 +51,6 @@ public:
 
 protected:
     void OnActivePageChanged() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CCorvaneDoc& doc_;

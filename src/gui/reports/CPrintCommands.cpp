@@ -7,6 +7,7 @@
 
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
+#include "app/EnableRule.h"
 #include "document/CBackgroundJob.h"
 #include "document/CCorvaneDoc.h"
 #include "platform/FileUtil.h"
@@ -15,10 +16,14 @@
 
 CPrintCommands::CPrintCommands(CMainFrame& frame, CCorvaneDoc& doc)
     : QObject(&frame), frame_(frame), doc_(doc), exportJob_(std::make_unique<CBackgroundJob>(doc)) {
-    frame_.SetCommandHandler(cmd::kPrintSetup, [this] { OnPrintSetup(); });
-    frame_.SetCommandHandler(cmd::kPrint, [this] { OnPrint(); });
-    frame_.SetCommandHandler(cmd::kPrintPreview, [this] { OnPrintPreview(); });
-    frame_.SetCommandHandler(cmd::kExportPdf, [this] { OnExportPdf(); });
+    frame_.SetCommandHandler(
+        cmd::kPrintSetup, [this] { OnPrintSetup(); }, EnableRule::Always);
+    frame_.SetCommandHandler(
+        cmd::kPrint, [this] { OnPrint(); }, EnableRule::HasZones);
+    frame_.SetCommandHandler(
+        cmd::kPrintPreview, [this] { OnPrintPreview(); }, EnableRule::HasZones);
+    frame_.SetCommandHandler(
+        cmd::kExportPdf, [this] { OnExportPdf(); }, EnableRule::HasZonesNotBusy);
 }
 
 CPrintCommands::~CPrintCommands() = default;
@@ -47,7 +52,6 @@ void CPrintCommands::OnExportPdf() {
     if (!doc_.CanStore()) {
         return;
     }
-    doc_.RequestCommitTicks();
     corvane::PrintSettings settings;
     corvane::ReadPrintSettings(corvane::TempDirectory(), settings);
     const QString base = QFileInfo(doc_.Title()).completeBaseName() + QStringLiteral(".pdf");
