@@ -85,7 +85,7 @@ std::vector<std::string> OdtLines(const pugi::xml_node& body, int& tables) {
     return lines;
 }
 
-std::string Run(const std::string& command) {
+std::string Output(const std::string& command) {
     std::string out;
     if (FILE* p = ::popen(command.c_str(), "r")) {
         char buf[4096];
@@ -101,13 +101,13 @@ std::string Run(const std::string& command) {
 // A page's text without spaces (pdftotext puts them between Chinese and digits).
 std::string PdfPageText(const std::filesystem::path& pdf, int page) {
     const std::string n = std::to_string(page);
-    std::string text = Run("pdftotext -f " + n + " -l " + n + " '" + pdf.string() + "' -");
+    std::string text = Output("pdftotext -f " + n + " -l " + n + " '" + pdf.string() + "' -");
     std::erase(text, ' ');
     return text;
 }
 
 int PdfPages(const std::filesystem::path& pdf) {
-    const std::string info = Run("pdfinfo '" + pdf.string() + "'");
+    const std::string info = Output("pdfinfo '" + pdf.string() + "'");
     const std::size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
@@ -119,7 +119,18 @@ TEST(ReportsInLibreOffice, WordReport) {
     ReportSettings s;
     s.reportNumber = "JC-2026-017";
     s.projectName = "滨江大桥";
+    s.startDate = {2019, 4, 8};
+    s.testDate = {2026, 11, 3};
+    s.projectAddress = "江北区滨江路";
+    s.structure = "预应力混凝土连续梁";
+    s.instrument = "钢筋锈蚀仪";
     s.participants = "张工、李工";
+    s.testContent = "桥面板钢筋锈蚀状况";
+    s.commissioningUnit = "市桥梁管理处";
+    s.testingUnit = "市建设工程质量检测中心";
+    s.constructionUnit = "市路桥集团";
+    s.supervisionUnit = "华建工程监理公司";
+    s.designUnit = "市政工程设计院";
     const std::filesystem::path docx = dir.Path() / "report.docx";
     const Project p = BridgeDeck();
     ASSERT_EQ(WriteWordReport(kTemplate, docx, p, s, {2026, 11, 20}).status,
@@ -164,6 +175,10 @@ TEST(ReportsInLibreOffice, WordReport) {
     EXPECT_EQ(PdfPageText(pdf, 2).rfind("一、工程概况", 0), 0u);
     EXPECT_NE(PdfPageText(pdf, 2).find("第1页"), std::string::npos);
     EXPECT_EQ(PdfPageText(pdf, 1).find("第"), std::string::npos) << "the cover has no number";
+
+    // The cover and the first zones as a reader sees them (docs/ keeps copies).
+    Output("pdftoppm -r 80 -f 1 -l 2 -png '" + pdf.string() +
+           "' '" CORVANE_BINARY_DIR "/report-page'");
 }
 
 TEST(ReportsInLibreOffice, ExcelSheet) {
