@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -13,14 +14,6 @@
 #include "reports/ExcelReportFile.h"
 #include "reports/ExcelReportScript.h"
 #include "reports/WordReportFile.h"
-
-namespace {
-
-corvane::ReportDate ToReportDate(const QDate& d) {
-    return {d.year(), d.month(), d.day()};
-}
-
-}  // namespace
 
 CReportCommands::CReportCommands(CCorvaneDoc& doc, QWidget* window, DocumentOpener& opener)
     : doc_(doc),
@@ -39,6 +32,11 @@ CReportCommands::CReportCommands(CCorvaneDoc& doc, QWidget* window, DocumentOpen
 }
 
 CReportCommands::~CReportCommands() = default;
+
+corvane::ReportDate CReportCommands::Today() const {
+    const QDate d = today_.isValid() ? today_ : QDate::currentDate();
+    return {d.year(), d.month(), d.day()};
+}
 
 QString CReportCommands::DefaultPath(const char* suffix) const {
     QString name = QString::fromStdString(doc_.project().header.member.memberName.Utf8());
@@ -75,10 +73,9 @@ void CReportCommands::OnWordReport() {
     }
     ShowProgressWindow();
     Run(
-        [templatePath, output = path.toStdString(), project = doc_.project(),
-         settings = dialog.Settings(),
-         today = ToReportDate(today_.isValid() ? today_ : QDate::currentDate())](
-            corvane::ProgressSink& sink) {
+        [templatePath, output = std::filesystem::path(QFile::encodeName(path).toStdString()),
+         project = doc_.project(), settings = dialog.Settings(),
+         today = Today()](corvane::ProgressSink& sink) {
             return corvane::WriteWordReport(templatePath, output, project, settings, today, &sink);
         },
         path, corvane::kCreateWordFailedText);
@@ -101,9 +98,8 @@ void CReportCommands::OnExcelReport() {
         return;
     }
     Run(
-        [output = path.toStdString(), project = doc_.project(),
-         today = ToReportDate(today_.isValid() ? today_ : QDate::currentDate())](
-            corvane::ProgressSink& sink) {
+        [output = std::filesystem::path(QFile::encodeName(path).toStdString()),
+         project = doc_.project(), today = Today()](corvane::ProgressSink& sink) {
             return corvane::WriteExcelReport(output, project, today, &sink);
         },
         path, corvane::kCreateExcelFailedText);

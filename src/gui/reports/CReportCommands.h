@@ -8,6 +8,7 @@
 
 #include "document/CBackgroundJob.h"
 #include "reports/ReportOutcome.h"
+#include "reports/ReportSettings.h"
 
 class CCorvaneDoc;
 class CSetReportDlg;
@@ -46,6 +47,7 @@ public:
 
 private:
     using Work = std::function<corvane::ReportOutcome(corvane::ProgressSink&)>;
+    corvane::ReportDate Today() const;
     QString DefaultPath(const char* suffix) const;
     void Run(Work work, const QString& path, const char* failedText);
     void Fail(const char* failedText, const QString& reason);
