@@ -1,7 +1,7 @@
 #pragma once
 
-// pugixml helpers shared by the .docx readers and writers (not for headers
-// outside src/core/reports).
+// pugixml helpers shared by the .docx reader and writer. Only .cpp files
+// include this: pugixml is private to corvane_core.
 
 #include <pugixml.hpp>
 

@@ -28,7 +28,7 @@ std::string ChineseDate(const ReportDate& d) {
     return Num(d.year) + "年" + Num(d.month) + "月" + Num(d.day) + "日";
 }
 
-// "%04d年%d月%d日".
+// The closing page's dates: the year with four digits.
 std::string ChineseDate4(const ReportDate& d) {
     char year[16];
     std::snprintf(year, sizeof year, "%04d", d.year);
