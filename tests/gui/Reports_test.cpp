@@ -100,6 +100,23 @@ TEST_F(ReportsTest, WordReportFromTheSettingsDialogToTheOpenedFile) {
     EXPECT_EQ(kept.testDate, (corvane::ReportDate{2026, 11, 3}));
 }
 
+// The texts are limited by their GBK bytes as typed: 25 for the report
+// number, 100 for the others; a longer text from the file is shown cut.
+TEST_F(ReportsTest, SettingsTextsLimitedByTheirGbkBytes) {
+    corvane::ReportSettings stored;
+    stored.projectAddress = std::string(150, 'a');
+    ASSERT_TRUE(corvane::SaveReportSettings(corvane::TempDirectory(), stored));
+    CSetReportDlg d(prompts, frame());
+    TypeInto(d.reportNumberEdit(), QString(13, QChar(0x7F16)));  // 编: two bytes each
+    EXPECT_EQ(d.reportNumberEdit()->text(), QString(12, QChar(0x7F16)));
+    TypeInto(d.projectNameEdit(), QString(120, QLatin1Char('x')));
+    EXPECT_EQ(d.projectNameEdit()->text().size(), 100);
+    d.accept();
+    EXPECT_EQ(d.Settings().projectAddress, std::string(100, 'a'));
+    EXPECT_EQ(d.Settings().reportNumber.size(), 36u);  // twelve characters in UTF-8
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST_F(ReportsTest, CancelledSettingsOrFileNameWriteNothing) {
     reports()->SetDialogRunner([](CSetReportDlg& d) {
         TypeInto(d.reportNumberEdit(), QStringLiteral("never"));
@@ -172,8 +189,12 @@ TEST_F(ReportsTest, InertWhileBusy) {
         return false;
     });
     doc()->SetBusy(true);
-    frame()->ExecuteCommand(cmd::kWordReport);
-    frame()->ExecuteCommand(cmd::kExcelReport);
+    EXPECT_FALSE(frame()->ExecuteCommand(cmd::kWordReport));
+    EXPECT_FALSE(frame()->ExecuteCommand(cmd::kExcelReport));
+    EXPECT_FALSE(frame()->FindAction(cmd::kWordReport)->isEnabled());
+    // Reached some other way, the handlers still do nothing.
+    reports()->OnWordReport();
+    reports()->OnExcelReport();
     EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(prompts.fileCaptions.empty());
     EXPECT_TRUE(prompts.messages.empty());

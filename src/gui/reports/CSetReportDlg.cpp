@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/GbkLineEdit.h"
 #include "document/CorvanePrompts.h"
 #include "platform/FileUtil.h"
 #include "reports/ReportSettingsFile.h"
+#include "text/GbkText.h"
 
 namespace {
 
@@ -76,9 +78,10 @@ CSetReportDlg::CSetReportDlg(CorvanePrompts& prompts, QWidget* parent)
 }
 
 QLineEdit* CSetReportDlg::TextEdit(int maxBytes, std::string& member) {
-    auto* edit = new QLineEdit(this);
-    edit->setMaxLength(maxBytes);
-    edit->setText(QString::fromStdString(member));
+    auto* edit = new GbkLineEdit(maxBytes, this);
+    // A longer text from the file is shown as the report will use it.
+    edit->setText(QString::fromStdString(
+        corvane::GbkToUtf8(corvane::Utf8ToGbkCut(member, static_cast<std::size_t>(maxBytes)))));
     edit->setCursorPosition(0);
     texts_.emplace_back(edit, &member);
     return edit;
