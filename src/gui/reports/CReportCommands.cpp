@@ -54,7 +54,6 @@ void CReportCommands::OnWordReport() {
     if (!doc_.HasZones() || doc_.busy()) {
         return;
     }
-    doc_.RequestCommitTicks();
     CSetReportDlg dialog(doc_.prompts(), window_);
     if (!runDialog_(dialog)) {
         return;
@@ -85,7 +84,6 @@ void CReportCommands::OnExcelReport() {
     if (!doc_.HasZones() || doc_.busy()) {
         return;
     }
-    doc_.RequestCommitTicks();
     if (!corvane::HasTickedZone(doc_.project())) {
         doc_.prompts().Message(QString::fromUtf8(corvane::kNoZoneSelectedText),
                                CorvanePrompts::Icon::Warning);

@@ -15,11 +15,12 @@ class CSetReportDlg;
 class DocumentOpener;
 class QWidget;
 
-// The commands "生成Word报告" and "生成Excel报表": each asks for a file name,
-// builds the report of the ticked zones on a worker (the document busy, the
-// progress in the status bar, Esc cancels), writes the file atomically and
-// opens it in the desktop's application. The Word report first asks for the
-// report settings and shows a progress window while it is built.
+// The commands "生成Word报告" and "生成Excel报表" (the frame has committed the
+// zone list's ticks before they run): each asks for a file name, builds the
+// report of the ticked zones on a worker (the document busy, the progress in
+// the status bar, Esc cancels), writes the file atomically and opens it in
+// the desktop's application. The Word report first asks for the report
+// settings and shows a progress window while it is built.
 //
 // Threads: everything here runs on the GUI thread except the work the job
 // runs, which touches only its own copy of the project and settings.
