@@ -8,9 +8,6 @@
 #include "reports/ReportSettingsFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!corvane::IsReportSettingsFile({data, size})) {
-        return 0;
-    }
     corvane::ReportSettings settings;
     corvane::DecodeReportSettings({data, size}, settings);
     const auto image = corvane::EncodeReportSettings(settings);

@@ -9,7 +9,6 @@
 
 #include "CliCommand.h"
 #include "CliSupport.h"
-#include "platform/FileUtil.h"
 #include "reports/ExcelReportFile.h"
 #include "reports/ExcelReportScript.h"
 #include "reports/ReportSettingsFile.h"
@@ -69,17 +68,16 @@ std::string TooLong(const ReportSettings& s) {
 }
 
 bool LoadSettings(const std::string& path, ReportSettings& settings, std::ostream& err) {
-    std::vector<std::uint8_t> bytes;
-    std::string reason;
-    if (!ReadWholeFile(path, bytes, &reason)) {
-        err << kPrefix << "cannot open " << path << ": " << reason << "\n";
-        return false;
+    switch (ReadReportSettingsFile(path, settings)) {
+        case SettingsSlotFile::ReadStatus::Found:
+            break;
+        case SettingsSlotFile::ReadStatus::Missing:
+            err << kPrefix << "cannot open " << path << "\n";
+            return false;
+        case SettingsSlotFile::ReadStatus::NoMarker:
+            err << kPrefix << "not a report settings file: " << path << "\n";
+            return false;
     }
-    if (!IsReportSettingsFile(bytes)) {
-        err << kPrefix << "not a report settings file: " << path << "\n";
-        return false;
-    }
-    DecodeReportSettings(bytes, settings);
     if (const std::string why = TooLong(settings); !why.empty()) {
         err << kPrefix << path << ": " << why << "\n";
         return false;

@@ -2,50 +2,56 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// The program's small settings files (report, print and display-item
-// settings) live in the temporary directory as "<dir><baseName><slot>.ini",
-// slot 0 to 99, each beginning with a 30-byte field that holds the file's
-// marker text. Readers take the first slot whose marker matches; writers
-// always write slot 0.
 namespace corvane {
 
-inline constexpr int kSettingsSlotCount = 100;
-inline constexpr std::size_t kSettingsMarkerSize = 30;
+// What the settings dialogs say when the slots cannot be read or slot 0
+// cannot be written.
+inline constexpr char kReadSettingsFailedText[] = "读设置文件失败！";
+inline constexpr char kWriteSettingsFailedText[] = "写设置文件失败！";
 
-std::string SettingsSlotPath(const std::string& dir, std::string_view baseName, int slot);
+// A small settings file of raw bytes in the user's temporary directory,
+// named "<directory><baseName><n>.ini" for the slots n = 0..99, starting with
+// a 30-byte field that holds a NUL-terminated marker (the bytes after its NUL
+// do not count). Readers take the first slot whose marker matches; writers
+// always write slot 0. Other slots may be left by other copies of the
+// program and are only ever read.
+class SettingsSlotFile {
+public:
+    static constexpr int kSlotCount = 100;
+    static constexpr std::size_t kMarkerSize = 30;
 
-enum class SlotStatus {
-    Found,    // `bytes` holds the file of `slot`, whose marker matched
-    NoFile,   // slot `slot` has no file: the caller writes its defaults
-    NoMatch,  // every slot has a file and none holds the marker
+    enum class ReadStatus {
+        Found,     // `content` holds the record of the first slot with the marker
+        Missing,   // the scan reached a slot that does not exist
+        NoMarker,  // no slot up to 99 holds the marker with a whole record
+    };
+
+    // `directory` ends in a separator (TempDirectory()).
+    SettingsSlotFile(std::string directory, std::string baseName, std::string marker);
+
+    std::string SlotPath(int slot) const;
+
+    // Reads one file: Found when it starts with the marker field followed by
+    // at least `contentSize` bytes (which go to `content`), Missing when it
+    // does not exist, NoMarker for anything else.
+    ReadStatus ReadFile(const std::string& path, std::size_t contentSize,
+                        std::vector<std::uint8_t>& content) const;
+
+    // Scans the slots from 0 with ReadFile; the first missing slot ends the
+    // scan, a slot that exists without the marker is passed over.
+    ReadStatus Read(std::size_t contentSize, std::vector<std::uint8_t>& content) const;
+
+    // Replaces slot 0 with the marker field followed by `content`; the old
+    // file stays whole when writing fails. False with the reason in `error`.
+    bool Write(const std::vector<std::uint8_t>& content, std::string* error = nullptr) const;
+
+private:
+    std::string directory_;
+    std::string baseName_;
+    std::string marker_;
 };
-
-struct SlotReadResult {
-    SlotStatus status = SlotStatus::NoMatch;
-    int slot = -1;
-    std::vector<std::uint8_t> bytes;
-};
-
-// Looks through the slots in order. A file that exists but cannot be read
-// counts as a foreign file. At most `maxBytes` bytes of the found file are
-// returned.
-SlotReadResult ReadSettingsSlot(const std::string& dir, std::string_view baseName,
-                                std::string_view marker, std::size_t maxBytes);
-
-// Writes slot 0 atomically; false with the system's reason in `error`.
-bool WriteSettingsSlot(const std::string& dir, std::string_view baseName,
-                       std::span<const std::uint8_t> bytes, std::string* error = nullptr);
-
-// Whether the marker field at the start of `bytes` holds exactly `marker`
-// (the bytes after its terminator carry no meaning).
-bool HoldsSettingsMarker(std::span<const std::uint8_t> bytes, std::string_view marker);
-
-// Appends the 30-byte marker field: the text, then NULs.
-void AppendSettingsMarker(std::vector<std::uint8_t>& out, std::string_view marker);
 
 }  // namespace corvane

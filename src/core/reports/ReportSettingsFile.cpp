@@ -4,15 +4,19 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/SettingsSlotFile.h"
 #include "text/FixedText.h"
 
 namespace corvane {
 namespace {
 
+constexpr char kBaseName[] = "QMT1_0ReportSet";
+constexpr char kMarker[] = "RIVUDURAD_QMT10_REPORT";
 using TextField = FixedText<kReportSettingsTextSize>;
+constexpr std::size_t kMarkerSize = SettingsSlotFile::kMarkerSize;
 constexpr std::size_t kTextCount = 12;
-constexpr std::size_t kDatesOffset = kSettingsMarkerSize + kTextCount * kReportSettingsTextSize;
+constexpr std::size_t kDatesOffset = kMarkerSize + kTextCount * kReportSettingsTextSize;
+constexpr std::size_t kContentSize = kReportSettingsFileSize - kMarkerSize;
+static_assert(kDatesOffset + 24 == kReportSettingsFileSize);
 
 // The text members in file order.
 template <typename Settings>
@@ -61,12 +65,34 @@ std::int32_t IntAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return static_cast<std::int32_t>(u);
 }
 
+// The file's content after the marker field, as the slots hold it.
+std::vector<std::uint8_t> Content(const ReportSettings& settings) {
+    const std::vector<std::uint8_t> file = EncodeReportSettings(settings);
+    return {file.begin() + static_cast<std::ptrdiff_t>(kMarkerSize), file.end()};
+}
+
+// Decodes slot content (the file after its marker field).
+SettingsSlotFile::ReadStatus DecodeIfFound(SettingsSlotFile::ReadStatus status,
+                                           const std::vector<std::uint8_t>& content,
+                                           ReportSettings& settings) {
+    if (status == SettingsSlotFile::ReadStatus::Found) {
+        std::vector<std::uint8_t> file(kMarkerSize, 0);
+        file.insert(file.end(), content.begin(), content.end());
+        DecodeReportSettings(file, settings);
+    }
+    return status;
+}
+
 }  // namespace
 
+SettingsSlotFile ReportSettingsSlots(const std::string& directory) {
+    return SettingsSlotFile(directory, kBaseName, kMarker);
+}
+
 std::vector<std::uint8_t> EncodeReportSettings(const ReportSettings& settings) {
-    std::vector<std::uint8_t> out;
+    std::vector<std::uint8_t> out(kMarkerSize, 0);
+    std::memcpy(out.data(), kMarker, sizeof kMarker - 1);
     out.reserve(kReportSettingsFileSize);
-    AppendSettingsMarker(out, kReportSettingsMarker);
     for (const std::string* text : TextsInFileOrder(settings)) {
         TextField field;
         field.SetUtf8(*text);
@@ -81,12 +107,8 @@ std::vector<std::uint8_t> EncodeReportSettings(const ReportSettings& settings) {
     return out;
 }
 
-bool IsReportSettingsFile(std::span<const std::uint8_t> bytes) {
-    return HoldsSettingsMarker(bytes, kReportSettingsMarker);
-}
-
 void DecodeReportSettings(std::span<const std::uint8_t> bytes, ReportSettings& settings) {
-    std::size_t offset = kSettingsMarkerSize;
+    std::size_t offset = kMarkerSize;
     for (std::string* text : TextsInFileOrder(settings)) {
         if (offset + kReportSettingsTextSize > bytes.size()) {
             break;
@@ -108,24 +130,31 @@ void DecodeReportSettings(std::span<const std::uint8_t> bytes, ReportSettings& s
     }
 }
 
-std::string LoadReportSettings(const std::string& dir, ReportSettings& settings) {
-    const SlotReadResult slot = ReadSettingsSlot(dir, kReportSettingsBaseName,
-                                                 kReportSettingsMarker, kReportSettingsFileSize);
-    switch (slot.status) {
-        case SlotStatus::Found:
-            DecodeReportSettings(slot.bytes, settings);
+std::string LoadReportSettings(const std::string& directory, ReportSettings& settings) {
+    std::vector<std::uint8_t> content;
+    switch (DecodeIfFound(ReportSettingsSlots(directory).Read(kContentSize, content), content,
+                          settings)) {
+        case SettingsSlotFile::ReadStatus::Found:
             return {};
-        case SlotStatus::NoFile:
-            return SaveReportSettings(dir, settings) ? std::string() : kWriteSettingsFailedText;
-        case SlotStatus::NoMatch:
+        case SettingsSlotFile::ReadStatus::Missing:
+            return SaveReportSettings(directory, settings) ? std::string()
+                                                           : kWriteSettingsFailedText;
+        case SettingsSlotFile::ReadStatus::NoMarker:
             break;
     }
     return kReadSettingsFailedText;
 }
 
-bool SaveReportSettings(const std::string& dir, const ReportSettings& settings,
+SettingsSlotFile::ReadStatus ReadReportSettingsFile(const std::string& path,
+                                                    ReportSettings& settings) {
+    std::vector<std::uint8_t> content;
+    return DecodeIfFound(ReportSettingsSlots(std::string()).ReadFile(path, kContentSize, content),
+                         content, settings);
+}
+
+bool SaveReportSettings(const std::string& directory, const ReportSettings& settings,
                         std::string* error) {
-    return WriteSettingsSlot(dir, kReportSettingsBaseName, EncodeReportSettings(settings), error);
+    return ReportSettingsSlots(directory).Write(Content(settings), error);
 }
 
 }  // namespace corvane

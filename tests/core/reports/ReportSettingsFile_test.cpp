@@ -6,7 +6,6 @@
 
 #include "TempDir.h"
 #include "platform/FileUtil.h"
-#include "platform/SettingsSlotFile.h"
 #include "reports/ReportSettingsFile.h"
 #include "text/GbkText.h"
 
@@ -19,14 +18,18 @@ std::string Dir(const TempDir& t) {
     return t.Path().string() + "/";
 }
 
+std::string SlotPath(const TempDir& t, int slot) {
+    return ReportSettingsSlots(Dir(t)).SlotPath(slot);
+}
+
 std::vector<std::uint8_t> Slot(const TempDir& t, int slot) {
     std::vector<std::uint8_t> bytes;
-    ReadWholeFile(SettingsSlotPath(Dir(t), kReportSettingsBaseName, slot), bytes);
+    ReadWholeFile(SlotPath(t, slot), bytes);
     return bytes;
 }
 
 void PutSlot(const TempDir& t, int slot, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(SettingsSlotPath(Dir(t), kReportSettingsBaseName, slot), std::ios::binary);
+    std::ofstream out(SlotPath(t, slot), std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
 }
@@ -97,7 +100,7 @@ TEST(ReportSettingsFile, WrongMarkerInSlotZeroAndNoSlotOneWritesTheDefaults) {
 TEST(ReportSettingsFile, TakesTheFirstSlotWithTheMarker) {
     TempDir t;
     PutSlot(t, 0, Foreign());
-    std::filesystem::create_directory(SettingsSlotPath(Dir(t), kReportSettingsBaseName, 1));
+    std::filesystem::create_directory(SlotPath(t, 1));
     ReportSettings stored;
     stored.projectName = "滨江大桥";
     PutSlot(t, 2, EncodeReportSettings(stored));
