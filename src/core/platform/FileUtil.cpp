@@ -5,31 +5,32 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace corvane {
 
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
                    std::string* error) {
-    auto fail = [&](int err) {
+    auto fail = [&](const char* reason) {
         if (error) {
-            *error = std::strerror(err);
+            *error = reason;
         }
         return false;
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return fail(errno);
+        return fail(std::strerror(errno));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        return fail(err);
+        return fail(std::strerror(err));
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return fail(kNotRegularFileText);
     }
     bytes.clear();
     bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -42,7 +43,7 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
             }
             const int err = errno;
             ::close(fd);
-            return fail(err);
+            return fail(std::strerror(err));
         }
         if (n == 0) {
             break;
@@ -64,6 +65,10 @@ std::string TempDirectory() {
         s.push_back('/');
     }
     return s;
+}
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace corvane
