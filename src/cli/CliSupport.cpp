@@ -31,6 +31,11 @@ NumberText ParseWholeNumber(std::string_view text, long long min, long long max,
     return NumberText::Ok;
 }
 
+bool IsWholeNumber(std::string_view text) {
+    long long ignored = 0;
+    return ParseWholeNumber(text, 0, 0, ignored) != NumberText::NotANumber;
+}
+
 NumberText ParseDecimal(std::string_view text, double min, double max, double& value) {
     // strtod also takes blanks, "inf", "nan" and hexadecimal; a level is none
     // of these.
@@ -69,8 +74,7 @@ bool ParseIntOption(const IntOption& option, std::string_view text, int& value, 
 
 bool ParseZoneOption(std::string_view text, std::string& zone, std::ostream& err,
                      std::string_view prefix) {
-    long long v = 0;
-    if (ParseWholeNumber(text, 0, 0, v) == NumberText::NotANumber) {
+    if (!IsWholeNumber(text)) {
         err << prefix << "--zone needs a whole number, not '" << text << "'\n";
         return false;
     }

@@ -12,6 +12,8 @@ namespace corvane::cli {
 // nothing before, between or after them.
 enum class NumberText { Ok, NotANumber, OutOfRange };
 NumberText ParseWholeNumber(std::string_view text, long long min, long long max, long long& value);
+// Whether the text reads as a whole number, whatever its size.
+bool IsWholeNumber(std::string_view text);
 // A decimal number as strtod writes it (no hexadecimal, infinity or NaN, no
 // blanks), within min..max.
 NumberText ParseDecimal(std::string_view text, double min, double max, double& value);

@@ -95,9 +95,7 @@ int RunTransfer(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     // A number names a port; anything else is the device's path.
     int port = 0;
-    long long number = 0;
-    const bool serialByNumber = source == Source::Serial &&
-                                ParseWholeNumber(sourceArg, 0, 0, number) != NumberText::NotANumber;
+    const bool serialByNumber = source == Source::Serial && IsWholeNumber(sourceArg);
     if (serialByNumber && !ParseIntOption(kPortOption, sourceArg, port, err, kPrefix)) {
         err << kUsage;
         return kExitUsage;

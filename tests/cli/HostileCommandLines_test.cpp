@@ -100,11 +100,15 @@ TEST(HostileCommandLines, APipeADirectoryOrADeviceAsInputEndsAtOnce) {
                 << r.err;
         }
     }
-    // An output that is not a regular file is not replaced either.
+    // An output that is not a regular file is neither waited for nor replaced.
     const CliRun r = RunCli("import " + kExamples + "/small-beam.tem -o " + pipe);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("cannot write " + pipe + ": " + kNotRegularFileText), std::string::npos)
         << r.err;
+    const CliRun keep =
+        RunCli("transfer --simulate " + kExamples + "/small-beam.xsy" + out + " --keep " + pipe);
+    EXPECT_EQ(keep.status, 2);
+    EXPECT_NE(keep.err.find(pipe + ": "), std::string::npos) << keep.err;
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
     EXPECT_FALSE(std::filesystem::exists(dir.File("out")));
 }

@@ -48,8 +48,7 @@ bool UsbExchange::Start(std::function<void()> onEnd) {
     onEnd_ = std::move(onEnd);
 
     if (!file_.Create(filePath_)) {
-        notifier_.Notify(kAppCaption, file_.FailureText(kTempFileInitFailedText),
-                         NotifyIcon::Warning);
+        Tell(file_.FailureText(kTempFileInitFailedText).c_str(), NotifyIcon::Warning, false);
         return false;
     }
     {
@@ -99,11 +98,11 @@ bool UsbExchange::Save(const std::uint8_t* data, std::size_t size) {
     if (file_.Append(data, size)) {
         return true;
     }
-    FileFailedNow();
+    OnFileWriteFailed();
     return false;
 }
 
-void UsbExchange::FileFailedNow() {
+void UsbExchange::OnFileWriteFailed() {
     fileFailed_ = true;
     file_.Discard();
     Tell(file_.FailureText(kTempFileWriteFailedText).c_str(), NotifyIcon::Warning, false);
@@ -277,7 +276,7 @@ void UsbExchange::UsbExchangeThread() {
                     // Buffered bytes reach the disk only now: a full disk
                     // shows here.
                     if (!file_.Close()) {
-                        FileFailedNow();
+                        OnFileWriteFailed();
                         running = false;
                         break;
                     }

@@ -32,8 +32,8 @@ namespace corvane {
 // there is nothing to import.
 class UsbExchange {
 public:
-    // How often the hello may be answered with a wrong length before the
-    // exchange gives up.
+    // The hello's answer is read at most this often: as many answers of a
+    // wrong length stop the exchange.
     static constexpr int kHelloAttempts = 5;
 
     UsbExchange(Ch375Device& device, Notifier& notifier, std::string filePath = TransferFilePath());
@@ -75,7 +75,8 @@ private:
     bool Cancelled() const;
     // Appends to the file; on failure tells the user and removes the file.
     bool Save(const std::uint8_t* data, std::size_t size);
-    void FileFailedNow();
+    // Tells the user why the file could not be written and removes it.
+    void OnFileWriteFailed();
 
     Ch375Device& device_;
     Notifier& notifier_;
