@@ -25,9 +25,10 @@ struct IntOption {
     int max;
 };
 
-// The display ratio of a chart (its slider runs from 1 to 10): cells of
-// 8 x R pixels.
-inline constexpr IntOption kScaleOption{"--scale", 1, 10};
+// The display ratio of a chart: cells of 8 x R pixels. The chart's slider
+// runs from 1 to 10; the command line also makes finer rasters, as far as
+// the chart size limits allow.
+inline constexpr IntOption kScaleOption{"--scale", 1, 100};
 
 // The value of a numeric option. On failure prints
 // "<prefix>OPTION needs a whole number in MIN..MAX, not 'TEXT'" and returns

@@ -24,7 +24,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: corvane-cli contour PROJECT.xsy --zone N [--levels a,b,...] [--scale R] "
     "[--units px|m] -o OUT.geojson\n"
-    "       (N counts zones from 1 to the project's zone count; R is the display ratio 1..10,\n"
+    "       (N counts zones from 1 to the project's zone count; R is the display ratio 1..100,\n"
     "       cells of 8 x R pixels; levels in mV, each within +-1e9)\n";
 
 constexpr char kPrefix[] = "corvane-cli contour: ";

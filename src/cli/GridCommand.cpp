@@ -27,7 +27,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: corvane-cli grid PROJECT.xsy --zone N --item 4|5 [--method idw|kriging] "
     "[--scale R] [--units px|m] -o OUT.asc\n"
-    "       (N counts zones from 1 to the project's zone count; R is the display ratio 1..10,\n"
+    "       (N counts zones from 1 to the project's zone count; R is the display ratio 1..100,\n"
     "       cells of 8 x R pixels)\n";
 
 constexpr char kPrefix[] = "corvane-cli grid: ";
