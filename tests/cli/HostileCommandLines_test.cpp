@@ -90,6 +90,7 @@ TEST(HostileCommandLines, APipeADirectoryOrADeviceAsInputEndsAtOnce) {
             "import " + input + out,
             "transfer --simulate " + input + out,
             "simulate-instrument " + input + " --serial",
+            "print " + input + out,
         };
         for (const std::string& command : commands) {
             const CliRun r = RunCli(command);
@@ -109,6 +110,10 @@ TEST(HostileCommandLines, APipeADirectoryOrADeviceAsInputEndsAtOnce) {
         RunCli("transfer --simulate " + kExamples + "/small-beam.xsy" + out + " --keep " + pipe);
     EXPECT_EQ(keep.status, 2);
     EXPECT_NE(keep.err.find(pipe + ": "), std::string::npos) << keep.err;
+    const CliRun settings = RunCli("print " + kDeck + out + " --settings " + pipe);
+    EXPECT_EQ(settings.status, 2);
+    EXPECT_NE(settings.err.find("not a print settings file: " + pipe), std::string::npos)
+        << settings.err;
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
     EXPECT_FALSE(std::filesystem::exists(dir.File("out")));
 }

@@ -4,14 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 
 namespace corvane {
 
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
-                   std::string* error) {
+bool ReadFileStart(const std::filesystem::path& path, std::size_t maxBytes,
+                   std::vector<std::uint8_t>& bytes, std::string* error) {
     auto fail = [&](const char* reason) {
         if (error) {
             *error = reason;
@@ -33,10 +35,10 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
         return fail(kNotRegularFileText);
     }
     bytes.clear();
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), maxBytes));
     std::uint8_t buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (bytes.size() < maxBytes) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maxBytes - bytes.size()));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -52,6 +54,11 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
     }
     ::close(fd);
     return true;
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
+                   std::string* error) {
+    return ReadFileStart(path, SIZE_MAX, bytes, error);
 }
 
 std::string TempDirectory() {

@@ -17,6 +17,9 @@ inline constexpr char kNotRegularFileText[] = "not a regular file";
 // with no writer is refused at once instead of waiting for one.
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
                    std::string* error = nullptr);
+// The same for at most the first `maxBytes` bytes of the file.
+bool ReadFileStart(const std::filesystem::path& path, std::size_t maxBytes,
+                   std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
 
 // The user's temporary directory with a trailing separator (TMPDIR moves it).
 std::string TempDirectory();
