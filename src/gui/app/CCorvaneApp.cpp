@@ -1,30 +1,66 @@
 #include "app/CCorvaneApp.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "app/CMainFrame.h"
 #include "app/CWidgetPrompts.h"
+#include "app/CommandIds.h"
 #include "document/CCorvaneDoc.h"
+#include "reports/CPrintCommands.h"
+#include "reports/CReportCommands.h"
+#include "reports/DocumentOpener.h"
 
-CCorvaneApp::CCorvaneApp(CorvanePrompts* prompts) {
+CCorvaneApp::CCorvaneApp(CorvanePrompts* prompts, DocumentOpener* opener) {
     if (!prompts) {
         widgetPrompts_ = std::make_unique<CWidgetPrompts>();
         prompts = widgetPrompts_.get();
     }
     prompts_ = prompts;
+    if (!opener) {
+        desktopOpener_ = std::make_unique<DesktopOpener>();
+        opener = desktopOpener_.get();
+    }
+    opener_ = opener;
 }
 
 CCorvaneApp::~CCorvaneApp() {
-    // The frame's views hold references to the document.
+    // The report commands and the frame's views hold references to the
+    // document; a report still running is cancelled and joined first.
+    reports_.reset();
     frame_.reset();
     doc_.reset();
 }
 
+void CCorvaneApp::InstallTranslations() {
+    // The user interface is Chinese whatever the system's language is. Without
+    // the translation files Qt's texts stay English; the program still works.
+    qtTexts_ = std::make_unique<QTranslator>();
+    if (qtTexts_->load(QStringLiteral("qtbase_zh_CN"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qtTexts_.get());
+    } else {
+        qtTexts_.reset();
+    }
+}
+
 bool CCorvaneApp::InitInstance(const QStringList& args, bool show) {
+    InstallTranslations();
+    // Message boxes and dialogs take the application's icon.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corvane.svg")));
     doc_ = std::make_unique<CCorvaneDoc>(*prompts_);
     frame_ = std::make_unique<CMainFrame>(*doc_, displayItems);
+    new CPrintCommands(*frame_, *doc_);  // owned by the frame
     if (widgetPrompts_) {
         widgetPrompts_->SetParent(frame_.get());
     }
+    reports_ = std::make_unique<CReportCommands>(*doc_, frame_.get(), *opener_);
+    frame_->SetCommandHandler(
+        cmd::kWordReport, [this] { reports_->OnWordReport(); }, EnableRule::HasZonesNotBusy);
+    frame_->SetCommandHandler(
+        cmd::kExcelReport, [this] { reports_->OnExcelReport(); }, EnableRule::HasZonesNotBusy);
     if (args.size() > 1) {
         // A file that cannot be opened has said so already; the program
         // starts with an empty project rather than not at all.

@@ -5,10 +5,13 @@
 
 #include "charts/CCorvaneView.h"
 
+class QTranslator;
 class CCorvaneDoc;
 class CMainFrame;
 class CorvanePrompts;
 class CWidgetPrompts;
+class CReportCommands;
+class DocumentOpener;
 
 // The program: the display-item set for the whole run, the document, the
 // main frame, and the start-up steps. The QApplication itself is made by
@@ -16,23 +19,33 @@ class CWidgetPrompts;
 class CCorvaneApp {
 public:
     // `prompts` answers the document's questions; null means message boxes
-    // and dialogs.
-    explicit CCorvaneApp(CorvanePrompts* prompts = nullptr);
+    // and dialogs. `opener` opens finished reports; null means the desktop's
+    // applications.
+    explicit CCorvaneApp(CorvanePrompts* prompts = nullptr, DocumentOpener* opener = nullptr);
     ~CCorvaneApp();
     CCorvaneApp(const CCorvaneApp&) = delete;
     CCorvaneApp& operator=(const CCorvaneApp&) = delete;
 
-    // Creates document and frame and opens a project named on the command
-    // line (args[1]). `show` false leaves the frame hidden (tests).
+    // Puts Qt's own texts (file dialogs and their questions, edit menus,
+    // print dialogs) into Chinese, creates document and frame and opens a
+    // project named on the command line (args[1]). `show` false leaves the
+    // frame hidden (tests).
     bool InitInstance(const QStringList& args, bool show = true);
 
     CCorvaneDoc* document() const { return doc_.get(); }
     CMainFrame* mainFrame() const { return frame_.get(); }
+    CReportCommands* reportCommands() const { return reports_.get(); }
     CCorvaneView::ItemFlags displayItems = CCorvaneView::kDefaultItems;
 
 private:
+    void InstallTranslations();
+
+    std::unique_ptr<QTranslator> qtTexts_;
     std::unique_ptr<CWidgetPrompts> widgetPrompts_;
     CorvanePrompts* prompts_;
     std::unique_ptr<CCorvaneDoc> doc_;
+    std::unique_ptr<DocumentOpener> desktopOpener_;
+    DocumentOpener* opener_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<CReportCommands> reports_;
 };
