@@ -88,9 +88,13 @@ void BM_GridCommand(benchmark::State& state) {
         state.SkipWithError("cannot write the project");
         return;
     }
-    const std::vector<std::string> command = {
-        CORVANE_CLI, "grid", xsy.string(), "--zone", "1",  "--item",    "4",
-        "--method",  "idw",  "--scale",    "2",      "-o", asc.string()};
+    // CORVANE_BENCH_CLI names another build of the command to time (an
+    // earlier one, for a before-and-after table).
+    const char* other = std::getenv("CORVANE_BENCH_CLI");
+    const std::string cli = other != nullptr && other[0] != '\0' ? other : CORVANE_CLI;
+    const std::vector<std::string> command = {cli,      "grid", xsy.string(), "--zone", "1",
+                                              "--item", "4",    "--method",   "idw",    "--scale",
+                                              "2",      "-o",   asc.string()};
     const corvane::ChartRasterInput in = corvane::PrepareChartRaster(project.zones[0], 4, 16);
     double best = std::numeric_limits<double>::max(), bestCpu = best, peak = 0.0;
     for (auto _ : state) {
