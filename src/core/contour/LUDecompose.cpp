@@ -18,8 +18,13 @@ namespace {
 constexpr int kBlock = 128;
 // Columns decomposed one after another inside a block.
 constexpr int kLeaf = 16;
-// Columns of the update handed to a thread at a time.
-constexpr int kUpdateChunk = 96;
+// Columns of the update handed to a thread at a time: about a quarter of a
+// thread's share, so that the threads finish together, but no fewer than
+// kMinChunk (the product's own tiles) nor more than kMaxChunk (a chunk's
+// packed rows stay in the second-level cache while the block's columns
+// stream past them once per chunk).
+constexpr int kMinChunk = 96;
+constexpr int kMaxChunk = 480;
 // Below this order the system is decomposed on one thread.
 constexpr int kParallelOrder = 256;
 
@@ -79,11 +84,7 @@ private:
                 double* row = At(c0 + r, col);
                 const double* l = At(c0 + r, c0);
                 for (int t = 0; t < r; ++t) {
-                    const double lt = l[t];
-                    const double* above = At(c0 + t, col);
-                    for (int j = 0; j < count; ++j) {
-                        row[j] -= lt * above[j];
-                    }
+                    simd::SubtractScaled(row, At(c0 + t, col), l[t], count);
                 }
             }
             return;
@@ -178,10 +179,19 @@ bool LUDecompose(Matrix& a, std::vector<int>& permutation, int& parity, Progress
     std::vector<double> scale(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const double* row = a.Row(i);
-        double big = 0.0;
-        for (int j = 0; j < n; ++j) {
-            big = std::max(big, std::fabs(row[j]));
+        // Four running maxima, so that the comparisons need not wait on each
+        // other.
+        double m[4] = {0.0, 0.0, 0.0, 0.0};
+        int j = 0;
+        for (; j + 4 <= n; j += 4) {
+            for (int k = 0; k < 4; ++k) {
+                m[k] = std::max(m[k], std::fabs(row[j + k]));
+            }
         }
+        for (; j < n; ++j) {
+            m[0] = std::max(m[0], std::fabs(row[j]));
+        }
+        const double big = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
         if (big < kLuTiny) {
             throw NumericException();
         }
@@ -203,6 +213,8 @@ bool LUDecompose(Matrix& a, std::vector<int>& permutation, int& parity, Progress
         const int nextWidth = std::min(kBlock, n - next);
         if (next < n) {
             const int rest = next + nextWidth;
+            const int chunk =
+                std::clamp((n - rest) / (4 * threads) / 24 * 24, kMinChunk, kMaxChunk);
             std::atomic<int> chunks{0};
             RunOnThreads(threads, [&](int t) {
                 if (t == 0) {
@@ -210,11 +222,11 @@ bool LUDecompose(Matrix& a, std::vector<int>& permutation, int& parity, Progress
                     d.Block(next, nextWidth);
                 }
                 for (;;) {
-                    const int col = rest + kUpdateChunk * chunks.fetch_add(1);
+                    const int col = rest + chunk * chunks.fetch_add(1);
                     if (col >= n) {
                         return;
                     }
-                    d.Update(j0, jb, col, std::min(kUpdateChunk, n - col));
+                    d.Update(j0, jb, col, std::min(chunk, n - col));
                 }
             });
             d.SwapOutside(next, nextWidth);

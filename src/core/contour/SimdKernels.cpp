@@ -449,6 +449,22 @@ __attribute__((target("avx2"))) void NodeRangeAvx2(const float* a, const float* 
     high = *std::max_element(h, h + 8);
 }
 
+__attribute__((target("avx512f"))) void SubtractScaledAvx512(double* y, const double* x, double a,
+                                                             int count) {
+    const __m512d va = _mm512_set1_pd(a);
+    int j = 0;
+    for (; j + 8 <= count; j += 8) {
+        _mm512_storeu_pd(y + j,
+                         _mm512_fnmadd_pd(va, _mm512_loadu_pd(x + j), _mm512_loadu_pd(y + j)));
+    }
+    if (j < count) {
+        const __mmask8 m = static_cast<__mmask8>((1u << (count - j)) - 1u);
+        _mm512_mask_storeu_pd(
+            y + j, m,
+            _mm512_fnmadd_pd(va, _mm512_maskz_loadu_pd(m, x + j), _mm512_maskz_loadu_pd(m, y + j)));
+    }
+}
+
 bool UseAvx512() {
     static const bool yes = __builtin_cpu_supports("avx512f");
     return yes && gLimit.load(std::memory_order_relaxed) >= static_cast<int>(Isa::Best);
@@ -496,6 +512,18 @@ void NodeRange(const float* a, const float* b, int count, float& low, float& hig
     }
 #endif
     NodeRangeScalar(a, b, count, low, high);
+}
+
+void SubtractScaled(double* y, const double* x, double a, int count) {
+#ifdef CORVANE_HAVE_X86_DISPATCH
+    if (UseAvx512()) {
+        SubtractScaledAvx512(y, x, a, count);
+        return;
+    }
+#endif
+    for (int j = 0; j < count; ++j) {
+        y[j] -= a * x[j];
+    }
 }
 
 void LimitInstructionSet(Isa limit) {

@@ -14,6 +14,9 @@ void LimitInstructionSet(Isa limit);
 void SubtractProduct(int m, int n, int k, const double* a, int lda, const double* b, int ldb,
                      double* c, int ldc);
 
+// y[j] -= a x[j] for j < count.
+void SubtractScaled(double* y, const double* x, double a, int count);
+
 // Inverse-distance weighting (power 4) at (x, y) over the candidates
 // (sx, sz), with dy2[k] = (y - sy[k])^2 computed by the caller for the row;
 // `count` a multiple of 8 (padding far away). A candidate at squared

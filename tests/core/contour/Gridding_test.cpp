@@ -191,34 +191,41 @@ Matrix WithZeroColumns(int n, const std::vector<int>& zero) {
 
 TEST(LUDecompose, ZeroPivotBecomesTinyAndTheDecompositionGoesOn) {
     // Zero columns inside a block of columns, at the start of one and in
-    // the last one.
+    // the last one; on every instruction-set path.
     const std::vector<int> zero = {5, 200, 256, 298};
-    Matrix fast = WithZeroColumns(300, zero);
-    Matrix ref = fast;
-    std::vector<int> p, refP;
-    int parity = 0, refParity = 0;
-    ASSERT_TRUE(LUDecompose(fast, p, parity));
+    Matrix ref = WithZeroColumns(300, zero);
+    std::vector<int> refP;
+    int refParity = 0;
     reference::LUDecompose(ref, refP, refParity);
-    EXPECT_EQ(p, refP);
-    EXPECT_EQ(parity, refParity);
-    for (int j : zero) {
-        EXPECT_EQ(fast.At(j, j), kLuTiny) << j;
-        EXPECT_EQ(p[static_cast<std::size_t>(j)], 299) << j;
-    }
-    double worst = 0.0;
-    for (int i = 0; i < 300; ++i) {
-        for (int j = 0; j < 300; ++j) {
-            worst = std::max(worst, std::fabs(fast.At(i, j) - ref.At(i, j)));
+    std::vector<double> refB(300, 1.0);
+    reference::LUBackSubstitute(ref, refP, refB);
+    for (simd::Isa isa : {simd::Isa::Scalar, simd::Isa::Best}) {
+        simd::LimitInstructionSet(isa);
+        Matrix fast = WithZeroColumns(300, zero);
+        std::vector<int> p;
+        int parity = 0;
+        ASSERT_TRUE(LUDecompose(fast, p, parity));
+        EXPECT_EQ(p, refP);
+        EXPECT_EQ(parity, refParity);
+        for (int j : zero) {
+            EXPECT_EQ(fast.At(j, j), kLuTiny) << j;
+            EXPECT_EQ(p[static_cast<std::size_t>(j)], 299) << j;
+        }
+        double worst = 0.0;
+        for (int i = 0; i < 300; ++i) {
+            for (int j = 0; j < 300; ++j) {
+                worst = std::max(worst, std::fabs(fast.At(i, j) - ref.At(i, j)));
+            }
+        }
+        EXPECT_LT(worst, 1e-12);
+        // The solve goes on through the tiny pivots, as the column walk's does.
+        std::vector<double> b(300, 1.0);
+        LUBackSubstitute(fast, p, b);
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            EXPECT_NEAR(b[i] / refB[i], 1.0, 1e-9) << i;
         }
     }
-    EXPECT_LT(worst, 1e-12);
-    // The solve goes on through the tiny pivots, as the column walk's does.
-    std::vector<double> b(300, 1.0), refB(300, 1.0);
-    LUBackSubstitute(fast, p, b);
-    reference::LUBackSubstitute(ref, refP, refB);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        EXPECT_NEAR(b[i] / refB[i], 1.0, 1e-9) << i;
-    }
+    simd::LimitInstructionSet(simd::Isa::Best);
 }
 
 // Samples as the chart gives them for a zone, with points added `gap`
