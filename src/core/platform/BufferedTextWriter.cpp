@@ -1,5 +1,6 @@
 #include "platform/BufferedTextWriter.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -13,6 +14,16 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
 // printf "%.*f" of the largest double with a dozen decimals stays below this.
 constexpr std::size_t kLongestNumber = 400;
+
+// "00", "01", ... "99" one after another.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
 
 }  // namespace
 
@@ -96,11 +107,10 @@ void BufferedTextWriter::Fixed6(float value) {
     }
     p = std::to_chars(p, p + 20, units / 1000000).ptr;
     *p = '.';
-    std::uint64_t decimals = units % 1000000;
-    for (int i = 6; i >= 1; --i) {
-        p[i] = static_cast<char>('0' + decimals % 10);
-        decimals /= 10;
-    }
+    const auto decimals = static_cast<std::uint32_t>(units % 1000000);
+    std::memcpy(p + 1, &kDigitPairs[2 * (decimals / 10000)], 2);
+    std::memcpy(p + 3, &kDigitPairs[2 * (decimals / 100 % 100)], 2);
+    std::memcpy(p + 5, &kDigitPairs[2 * (decimals % 100)], 2);
     used_ += static_cast<std::size_t>(p + 7 - start);
 }
 
