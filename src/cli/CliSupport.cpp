@@ -1,5 +1,7 @@
 #include "CliSupport.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ostream>
 
@@ -34,6 +36,20 @@ bool LoadForCommand(const std::string& path, Project& project, std::ostream& err
             return false;
     }
     return false;
+}
+
+TerminalProgress::TerminalProgress(std::ostream& err)
+    : err_(err), tty_(isatty(STDERR_FILENO) != 0) {}
+
+TerminalProgress::~TerminalProgress() {
+    if (shown_) {
+        err_ << "\n";
+    }
+}
+
+void TerminalProgress::SetProgress(int percent) {
+    err_ << "\rgridding " << percent << "%" << std::flush;
+    shown_ = true;
 }
 
 }  // namespace corvane::cli

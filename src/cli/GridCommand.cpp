@@ -1,19 +1,14 @@
 // corvane-cli grid: the per-pixel raster of the zone colour spectrum (item 4)
 // or the simulated colour spectrum (item 5) of one zone, computed as the
 // chart computes it, written as an ESRI ASCII grid.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <ostream>
 #include <string>
 
 #include "CliCommand.h"
 #include "CliSupport.h"
 #include "charts/ChartRaster.h"
-#include "contour/MatrixException.h"
-#include "contour/NumericException.h"
 #include "document/ProjectFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Progress.h"
@@ -25,26 +20,6 @@ constexpr char kUsage[] =
     "usage: corvane-cli grid PROJECT.xsy --zone N --item 4|5 [--method idw|kriging] "
     "[--scale R] [--units px|m] -o OUT.asc\n"
     "       (N counts zones from 1; R is the display ratio, cells of 8 x R pixels)\n";
-
-// Percent on one line of stderr, rewritten in place.
-class TerminalProgress : public ProgressSink {
-public:
-    explicit TerminalProgress(std::ostream& err) : err_(err) {}
-    ~TerminalProgress() override {
-        if (shown_) {
-            err_ << "\n";
-        }
-    }
-    void SetProgress(int percent) override {
-        err_ << "\rgridding " << percent << "%" << std::flush;
-        shown_ = true;
-    }
-    bool IsCancelled() const override { return false; }
-
-private:
-    std::ostream& err_;
-    bool shown_ = false;
-};
 
 std::string Number(double v) {
     char buf[48];
@@ -111,27 +86,12 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     const int methodIndex = method.empty() ? -1 : (method == "kriging" ? 1 : 0);
 
-    std::optional<ZoneGrid> grid;
-    try {
-        std::optional<TerminalProgress> progress;
-        if (isatty(STDERR_FILENO)) {
-            progress.emplace(err);
-        }
-        grid =
-            ComputeChartRaster(zone, item, cellSize, progress ? &*progress : nullptr, methodIndex);
-    } catch (const NumericException& e) {
-        err << "corvane-cli grid: Kriging failed: " << e.what() << "\n";
-        return kExitBadInput;
-    } catch (const MatrixException& e) {
-        err << "corvane-cli grid: Kriging failed: " << e.Message() << "\n";
-        return kExitBadInput;
-    } catch (const std::bad_alloc&) {
-        // The Kriging system grows with the square of the point count.
-        err << "corvane-cli grid: not enough memory for zone " << zoneNumber << "\n";
-        return kExitBadInput;
-    }
+    const std::optional<ZoneGrid> grid = GridForCommand(
+        [&](ProgressSink* progress) {
+            return ComputeChartRaster(zone, item, cellSize, progress, methodIndex);
+        },
+        err, "corvane-cli grid: ", zoneNumber);
     if (!grid) {
-        err << "corvane-cli grid: the raster could not be computed (out of memory?)\n";
         return kExitBadInput;
     }
 

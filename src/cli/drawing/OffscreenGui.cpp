@@ -7,6 +7,19 @@
 namespace corvane::cli {
 namespace {
 
+// Without a desktop session Qt warns on every run that it has no runtime
+// directory; the command line has no use for one.
+QtMessageHandler previousHandler = nullptr;
+
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+        return;
+    }
+    if (previousHandler != nullptr) {
+        previousHandler(type, context, message);
+    }
+}
+
 int argcStore = 1;
 char argv0[] = "corvane-cli";
 char* argvStore[] = {argv0, nullptr};
@@ -18,6 +31,7 @@ OffscreenGui::OffscreenGui() {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
+        previousHandler = qInstallMessageHandler(QuietHandler);
         app_ = std::make_unique<QGuiApplication>(argcStore, argvStore);
     }
     render::InstallFontSubstitutions();
