@@ -1,5 +1,6 @@
 #include "render/ChartSurfacePainter.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPen>
 
@@ -59,19 +60,6 @@ public:
     void LineTo(int, int) override {}
 };
 
-// The largest "黑体" height from 15 down to 6 at which the text fits the cell.
-QFont FittingFont(const QString& text, int cellWidth, int cellHeight) {
-    int height = 16;
-    QFont font;
-    for (;;) {
-        --height;
-        font = ChartFont(kHeiTi, height);
-        if (height < 7 || (TextWidth(font, text) <= cellWidth && height <= cellHeight)) {
-            return font;
-        }
-    }
-}
-
 }  // namespace
 
 QImage RenderChartImage(const ChartModel& m, const QColor& background,
@@ -93,13 +81,31 @@ QImage RenderChartImage(const ChartModel& m, const QColor& background,
     return image;
 }
 
+QFont DataArrayFont(const QString& text, int cellWidth, int cellHeight) {
+    int height = 16;
+    QFont font;
+    for (;;) {
+        --height;
+        font = ChartFont(kHeiTi, height);
+        if (height < 7 || (TextWidth(font, text) <= cellWidth && height <= cellHeight)) {
+            return font;
+        }
+    }
+}
+
 void PaintDataArray(QPainter& painter, const ChartModel& m, QPoint scroll) {
     painter.save();
     QPen dotted(QColor(172, 168, 153), 0, Qt::DotLine);
     painter.setBrush(Qt::NoBrush);
+    // Cells are all of one size, and values repeat: fit each text once.
+    QHash<QString, QFont> fonts;
     for (const corvane::PointCell& c : m.cells()) {
         const QString text = QString::number(c.value);
-        const QFont font = FittingFont(text, c.right - c.left, c.bottom - c.top);
+        auto found = fonts.find(text);
+        if (found == fonts.end()) {
+            found = fonts.insert(text, DataArrayFont(text, c.right - c.left, c.bottom - c.top));
+        }
+        const QFont& font = *found;
         const int left = c.left - scroll.x(), top = c.top - scroll.y();
         const int right = c.right - scroll.x(), bottom = c.bottom - scroll.y();
         painter.setPen(dotted);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -24,6 +25,10 @@ namespace render {
 // drawn directly, or when the image cannot be allocated.
 QImage RenderChartImage(const corvane::ChartModel& model, const QColor& background,
                         corvane::ProgressSink* progress = nullptr);
+
+// The "黑体" font of a data array cell: the largest height from 15 down to
+// 6 pixels at which `text` fits the cell, 6 when none does.
+QFont DataArrayFont(const QString& text, int cellWidth, int cellHeight);
 
 // The data array: each point's value in "黑体" at the largest height down to
 // 6 pixels that fits its cell, inside a dotted border.
