@@ -47,6 +47,11 @@ public:
                 int scheme, bool reversed);
     COLORREF operator()(float value) const;
 
+    const std::vector<float>& Bounds() const { return bounds_; }
+    // The band colours: below bound i, the last one above the last bound.
+    const std::vector<COLORREF>& Colours() const { return colours_; }
+    bool PotentialTest() const { return potentialTest_; }
+
 private:
     std::vector<float> bounds_;
     float rasterMin_;
@@ -63,6 +68,10 @@ class SimulatedColours {
 public:
     SimulatedColours(bool potentialTest, int scheme, bool reversed);
     COLORREF operator()(float value) const;
+
+    bool PotentialTest() const { return potentialTest_; }
+    bool Reversed() const { return reversed_; }
+    const RampSampler& Ramp() const { return ramp_; }
 
 private:
     bool potentialTest_;

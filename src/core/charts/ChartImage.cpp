@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "charts/ChartModel.h"
+#include "charts/RasterColouring.h"
 #include "contour/ParallelFor.h"
 #include "platform/Progress.h"
 
@@ -137,20 +138,13 @@ bool FillChartImage(const ChartModel& m, std::uint32_t* pixels, std::size_t stri
             const BandColours band(m.levels, m.RasterMin(), m.RasterMax(), m.range.potentialTest,
                                    m.scheme, m.reversed);
             return ForEachRow(height, threads, fillProgress, [&](int r) {
-                const float* in = g.Row(r);
-                std::uint32_t* out = pixels + static_cast<std::size_t>(r) * stride;
-                for (int c = 0; c < width; ++c) {
-                    out[c] = PixelOf(band(in[c]));
-                }
+                ColourBandRow(band, g.Row(r), pixels + static_cast<std::size_t>(r) * stride, width);
             });
         }
         const SimulatedColours simulated(m.range.potentialTest, m.scheme, m.reversed);
         return ForEachRow(height, threads, fillProgress, [&](int r) {
-            const float* in = g.Row(r);
-            std::uint32_t* out = pixels + static_cast<std::size_t>(r) * stride;
-            for (int c = 0; c < width; ++c) {
-                out[c] = PixelOf(simulated(in[c]));
-            }
+            ColourSimulatedRow(simulated, g.Row(r), pixels + static_cast<std::size_t>(r) * stride,
+                               width);
         });
     }
 

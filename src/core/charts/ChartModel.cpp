@@ -1,6 +1,7 @@
 #include "charts/ChartModel.h"
 
 #include "charts/ChartLayout.h"
+#include "contour/CContourValues.h"
 #include "contour/CScatterSet.h"
 #include "contour/RasterGridder.h"
 #include "document/ZoneRecord.h"
@@ -91,7 +92,13 @@ ChartModel PrepareChart(const ZoneRecord& zone, DisplayItem item, int cellSize) 
             const int mode = item == DisplayItem::ZoneSpectrum ? zone.modeZone : zone.modeSimulated;
             m.method = mode == 1 ? 1 : 0;
             if (item == DisplayItem::ZoneSpectrum) {
-                m.levels = zone.segments;
+                // Bounds from a file come in any order; the bands need them
+                // ascending and distinct.
+                CContourValues bounds;
+                for (float v : zone.segments) {
+                    bounds.AddValue(v);
+                }
+                m.levels = bounds.Values();
                 if (m.levels.empty()) {
                     m.levels = DefaultSegments(zone.testType, m.frame.zmin, m.frame.zmax);
                 }

@@ -33,6 +33,12 @@ public:
     RampSampler(float maxValue, float minValue, int scheme);
     COLORREF operator()(float value) const;
 
+    const ColorScheme& Scheme() const { return scheme_; }
+    // Lower bound of segment i (i < count - 1); the maximum at count - 1.
+    float Bound(int i) const { return bounds_[static_cast<std::size_t>(i)]; }
+    float MinValue() const { return minValue_; }
+    float MaxValue() const { return maxValue_; }
+
 private:
     const ColorScheme& scheme_;
     float maxValue_;

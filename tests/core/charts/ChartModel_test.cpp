@@ -133,6 +133,11 @@ TEST(ChartModel, StoredRasterIsReusedOnlyAtItsOwnSize) {
     EXPECT_TRUE(z.grid2.Empty());
     // The default segments and the method are stored with it.
     EXPECT_EQ(z.segments, (std::vector<float>{-400, -300, -200, -100, 0}));
+    // Stored bounds in any order are used ascending and distinct.
+    ZoneRecord shuffled = z;
+    shuffled.segments = {-100, -300, -100, -350};
+    EXPECT_EQ(PrepareChart(shuffled, DisplayItem::ZoneSpectrum, 16).levels,
+              (std::vector<float>{-350, -300, -100}));
 
     ChartModel same = PrepareChart(z, DisplayItem::ZoneSpectrum, 16);
     ASSERT_TRUE(TakeStoredRaster(same, z));
