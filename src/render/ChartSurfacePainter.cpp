@@ -1,7 +1,9 @@
 #include "render/ChartSurfacePainter.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPalette>
 #include <QPen>
 
 #include "charts/ChartImage.h"
@@ -61,6 +63,10 @@ public:
 };
 
 }  // namespace
+
+QColor ChartBackground() {
+    return QGuiApplication::palette().color(QPalette::Base);
+}
 
 QImage RenderChartImage(const ChartModel& m, const QColor& background,
                         corvane::ProgressSink* progress) {

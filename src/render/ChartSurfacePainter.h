@@ -20,6 +20,10 @@ namespace render {
 // coordinates (the chart's top-left at (0, 0)); `scroll` is the chart
 // position shown at the surface's top-left.
 
+// The window colour the charts are drawn on (the palette's base colour, white
+// on every platform theme we run on), the same in the window and off screen.
+QColor ChartBackground();
+
 // The whole-chart image of the items drawn from one (data icons, data
 // spectrum, the two raster spectra). Null when cancelled, when the item is
 // drawn directly, or when the image cannot be allocated.

@@ -4,9 +4,7 @@
 // chart surface over its whole extent.
 #include <QBuffer>
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPalette>
 #include <algorithm>
 #include <cctype>
 #include <ostream>
@@ -187,7 +185,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         model.raster = std::make_shared<ZoneGrid>(std::move(*grid));
     }
-    const QColor background = QGuiApplication::palette().color(QPalette::Base);
+    const QColor background = render::ChartBackground();
     const QImage image = chartOnly
                              ? render::RenderChartSurface(model, background)
                              : render::RenderChartPage(model, QSize(width, height), background);

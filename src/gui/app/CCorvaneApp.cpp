@@ -1,5 +1,6 @@
 #include "app/CCorvaneApp.h"
 
+#include "platform/FileUtil.h"
 
 #include "app/CMainFrame.h"
 #include "app/CWidgetPrompts.h"
@@ -17,9 +18,26 @@ CCorvaneApp::~CCorvaneApp() {
     // The frame's views hold references to the document.
     frame_.reset();
     doc_.reset();
+    if (initialised_ && !corvane::SaveDisplayItems(corvane::TempDirectory(), displayItems)) {
+        prompts_->Message(QString::fromUtf8(corvane::kWriteSettingsFailedText),
+                          CorvanePrompts::Icon::Warning);
+    }
 }
 
 bool CCorvaneApp::InitInstance(const QStringList& args, bool show) {
+    initialised_ = true;
+    switch (corvane::LoadDisplayItems(corvane::TempDirectory(), displayItems)) {
+        case corvane::DisplayItemsLoad::NoMarker:
+            prompts_->Message(QString::fromUtf8(corvane::kReadSettingsFailedText),
+                              CorvanePrompts::Icon::Warning);
+            break;
+        case corvane::DisplayItemsLoad::WriteFailed:
+            prompts_->Message(QString::fromUtf8(corvane::kWriteSettingsFailedText),
+                              CorvanePrompts::Icon::Warning);
+            break;
+        default:
+            break;
+    }
     doc_ = std::make_unique<CCorvaneDoc>(*prompts_);
     frame_ = std::make_unique<CMainFrame>(*doc_, displayItems);
     if (widgetPrompts_) {

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "charts/CCorvaneView.h"
+#include "charts/DisplayItemSettings.h"
 
 class CCorvaneDoc;
 class CMainFrame;
@@ -28,11 +28,14 @@ public:
 
     CCorvaneDoc* document() const { return doc_.get(); }
     CMainFrame* mainFrame() const { return frame_.get(); }
-    CCorvaneView::ItemFlags displayItems = CCorvaneView::kDefaultItems;
+    // The display items shown, loaded from their settings file at start-up
+    // and written back when the program ends.
+    corvane::DisplayItemSet displayItems;
 
 private:
     std::unique_ptr<CWidgetPrompts> widgetPrompts_;
     CorvanePrompts* prompts_;
     std::unique_ptr<CCorvaneDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
+    bool initialised_ = false;
 };

@@ -34,7 +34,7 @@ QFont ToolBarFont() {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CCorvaneDoc& doc, const CCorvaneView::ItemFlags& items, QWidget* parent)
+CMainFrame::CMainFrame(CCorvaneDoc& doc, corvane::DisplayItemSet& items, QWidget* parent)
     : QMainWindow(parent), doc_(doc) {
     setWindowIcon(QIcon::fromTheme(QStringLiteral("corvane")));
     view_ = new CCorvaneView(doc_, this);
@@ -52,6 +52,12 @@ CMainFrame::CMainFrame(CCorvaneDoc& doc, const CCorvaneView::ItemFlags& items, Q
     BuildToolBar();
     BuildStatusBar();
     LoadRecentFiles();
+    SetCommandHandler(cmd::kDisplayItems, [this, &items] {
+        // Pages must not be rebuilt under a chart that is computing.
+        if (!doc_.busy()) {
+            view_->OnDisplayItems(items);
+        }
+    });
 
     connect(&doc_, &CCorvaneDoc::StateChanged, this, [this] {
         UpdateCommandUi();
@@ -280,7 +286,6 @@ void CMainFrame::OnCommand(int id) {
             doc_.OnDeletePoint();
             break;
         case cmd::kSaveBitmap:
-            view_->UpdateCaptureRect();
             doc_.OnSaveBitmap();
             break;
         case cmd::kZoneList:

@@ -4,36 +4,33 @@
 #include <memory>
 
 #include "charts/CPropertyView.h"
+#include "charts/DisplayItemSettings.h"
 
 class CCorvaneDoc;
-class CDisplayItemPage;
+class CChartPage;
 
 // The chart area of the main window: one tab per shown display item.
 class CCorvaneView : public CPropertyView {
     Q_OBJECT
 public:
-    static constexpr int kDisplayItems = 6;
-    using ItemFlags = std::array<bool, kDisplayItems>;
-    // Data icons, data array and data colour spectrum are shown at first.
-    static constexpr ItemFlags kDefaultItems{true, true, true, false, false, false};
-
     explicit CCorvaneView(CCorvaneDoc& doc, QWidget* parent = nullptr);
     ~CCorvaneView() override;
 
     // Rebuilds the tabs: the shown items in the order data array, data icons,
     // data colour spectrum, contour map, zone spectrum, simulated spectrum.
-    void BuildTabSet(const ItemFlags& shown);
-    CDisplayItemPage* itemPage(int item) const {
-        return pages_[static_cast<std::size_t>(item)].get();
+    void BuildTabSet(const corvane::DisplayItemSet& items);
+    // The display-items command: the dialog, then, when the ticks changed,
+    // the new set, the tabs rebuilt with the first one active, and every
+    // chart recomputed.
+    void OnDisplayItems(corvane::DisplayItemSet& items);
+    CChartPage* itemPage(corvane::DisplayItem item) const {
+        return pages_[static_cast<std::size_t>(corvane::ItemIndex(item))].get();
     }
-    // Puts the rectangle of the chart on display into the document's captureRect.
-    void UpdateCaptureRect();
 
 protected:
     void OnActivePageChanged() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CCorvaneDoc& doc_;
-    std::array<std::unique_ptr<CDisplayItemPage>, kDisplayItems> pages_;
+    std::array<std::unique_ptr<CChartPage>, corvane::kDisplayItemCount> pages_;
 };
