@@ -278,5 +278,65 @@ TEST_F(ChartInteraction, ChoosingKrigingRecomputesTheRaster) {
     EXPECT_NE(project().zones[0].grid1, idw);
 }
 
+TEST_F(ChartInteraction, AStoredRasterIsReusedAtItsOwnSizeOnly) {
+    OpenSample();
+    ShowItems({DisplayItem::ZoneSpectrum});
+    WaitIdle();
+    CDrawView* chart = Chart(DisplayItem::ZoneSpectrum);
+    corvane::ZoneGrid marked = project().zones[0].grid1;
+    std::fill(marked.data.begin(), marked.data.end(), -390.0f);
+    project().zones[0].grid1 = marked;
+    // A zone switch and back takes the stored raster of this size.
+    doc()->SelectZone(1);
+    WaitIdle();
+    doc()->SelectZone(0);
+    WaitIdle();
+    EXPECT_EQ(*chart->model().raster, marked);
+    // A refresh from the menu too; a rebuild computes afresh.
+    menuChoice = 32775;
+    QTest::mouseClick(chart->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+    WaitIdle();
+    EXPECT_EQ(*chart->model().raster, marked);
+    menuChoice = 32776;
+    QTest::mouseClick(chart->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+    WaitIdle();
+    EXPECT_NE(*chart->model().raster, marked);
+    EXPECT_EQ(project().zones[0].grid1, *chart->model().raster);
+    EXPECT_EQ(menus.back(), (std::vector<int>{32775, 32776, 32797}));
+    // A stored raster of another display ratio is computed afresh.
+    project().zones[0].grid1 = marked;
+    project().zones[0].grid1.cols = marked.rows;
+    project().zones[0].grid1.rows = marked.cols;
+    doc()->SelectZone(1);
+    WaitIdle();
+    doc()->SelectZone(0);
+    WaitIdle();
+    EXPECT_EQ(chart->model().raster->cols, marked.cols);
+    EXPECT_NE(chart->model().raster->data, marked.data);
+}
+
+TEST_F(ChartInteraction, ThePointMenuAndDoubleClickReachThePointCommands) {
+    OpenSample();
+    WaitIdle();
+    Activate(DisplayItem::DataArray);
+    CDrawView* chart = Chart(DisplayItem::DataArray);
+    // A double click on point 1 opens it for editing.
+    prompts.pointDialogs.push_back(EnterPoint(-321, 0, 0));
+    QTest::mouseClick(chart->viewport(), Qt::LeftButton, Qt::NoModifier, At(chart, 16 + 4, 4));
+    QTest::mouseDClick(chart->viewport(), Qt::LeftButton, Qt::NoModifier, At(chart, 16 + 4, 4));
+    ASSERT_EQ(prompts.pointDialogOpenedWith.size(), 1u);
+    EXPECT_EQ(prompts.pointDialogOpenedWith[0].x, 20);
+    WaitIdle();
+    EXPECT_EQ(project().zones[0].points[1].potential, -321);
+    // The right-click menu deletes the selected point.
+    const int count = project().zones[0].PointCount();
+    prompts.answers = {Answer::Yes};
+    menuChoice = 32787;
+    QTest::mouseClick(chart->viewport(), Qt::RightButton, Qt::NoModifier, At(chart, 16 + 4, 4));
+    WaitIdle();
+    EXPECT_EQ(menus.back(), (std::vector<int>{32788, 32786, 32787, 32797}));
+    EXPECT_EQ(project().zones[0].PointCount(), count - 1);
+}
+
 }  // namespace
 }  // namespace guitest
