@@ -59,13 +59,15 @@ void CDrawViewM::SetMode(DisplayItem mode) {
     mode_ = mode;
     chart_->SetMode(mode);
     bar_->SetMode(mode);
-    resizeEvent(nullptr);
+    LayOut();
 }
 
 void CDrawViewM::resizeEvent(QResizeEvent* event) {
-    if (event != nullptr) {
-        QWidget::resizeEvent(event);
-    }
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void CDrawViewM::LayOut() {
     layout_ = corvane::ComputeFrameLayout({0, 0, width(), height()}, mode_);
     bar_->setGeometry(ToQRect(layout_.bar));
     chart_->setGeometry(ToQRect(layout_.chart));
@@ -152,6 +154,13 @@ void CDrawViewM::mouseMoveEvent(QMouseEvent* event) {
                                                                           : LegendState::Normal);
     }
     QWidget::mouseMoveEvent(event);
+}
+
+void CDrawViewM::leaveEvent(QEvent* event) {
+    if (legendState_ == LegendState::Hot) {
+        SetLegendState(LegendState::Normal);
+    }
+    QWidget::leaveEvent(event);
 }
 
 void CDrawViewM::mousePressEvent(QMouseEvent* event) {

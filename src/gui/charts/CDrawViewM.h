@@ -43,8 +43,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
+    void LayOut();
     void OnReadouts();
     void OnRatioChanged(int ratio);
     void OnValueEdited(int value);
