@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "app/CommandIds.h"
 #include "charts/ChartImage.h"
 #include "charts/ChartLayout.h"
 #include "controls/ModalRunner.h"
@@ -378,17 +379,17 @@ void CDrawView::ShowContextMenu(const QPoint& globalPos) {
     };
     if (corvane::SelectsPoints(mode_)) {
         doc_.SelectPoint(pointer_.selectedCell);
-        item("编辑", [this] { doc_.OnEditPoint(); })->setData(32788);
-        item("添加", [this] { doc_.OnAddPoint(); })->setData(32786);
-        item("删除", [this] { doc_.OnDeletePoint(); })->setData(32787);
+        item("编辑", [this] { doc_.OnEditPoint(); })->setData(cmd::kEditPoint);
+        item("添加", [this] { doc_.OnAddPoint(); })->setData(cmd::kAddPoint);
+        item("删除", [this] { doc_.OnDeletePoint(); })->setData(cmd::kDeletePoint);
     } else if (corvane::HasRaster(mode_) && !IsComputing()) {
-        item("刷新显示", [this] { Compute(kRefresh); })->setData(32775);
-        item("显示重建", [this] { Compute(kDataChanged); })->setData(32776);
+        item("刷新显示", [this] { Compute(kRefresh); })->setData(cmd::kRefreshChart);
+        item("显示重建", [this] { Compute(kDataChanged); })->setData(cmd::kRebuildChart);
     } else {
         return;
     }
     menu.addSeparator();
-    item("保存位图", [this] { doc_.OnSaveBitmap(); })->setData(32797);
+    item("保存位图", [this] { doc_.OnSaveBitmap(); })->setData(cmd::kSaveBitmap);
     modal::Popup(menu, globalPos);
 }
 

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "app/CommandIds.h"
 #include "charts/CDrawView.h"
 #include "charts/DlgSubMess.h"
 #include "charts/dialogs/CDlgInterpol.h"
@@ -191,14 +192,14 @@ void CDrawViewM::ShowLegendMenu(const QPoint& globalPos) {
         a->setData(id);
         connect(a, &QAction::triggered, this, run);
     };
-    item("设置颜色表", 32772, &CDrawViewM::OnSetColourTable);
+    item("设置颜色表", cmd::kSetColourTable, &CDrawViewM::OnSetColourTable);
     if (mode_ == DisplayItem::ContourMap) {
-        item("设置等值线值", 32773, &CDrawViewM::OnEditLevels);
+        item("设置等值线值", cmd::kSetLevels, &CDrawViewM::OnEditLevels);
     } else if (mode_ == DisplayItem::ZoneSpectrum) {
-        item("设置等值区分段", 32773, &CDrawViewM::OnEditLevels);
+        item("设置等值区分段", cmd::kSetLevels, &CDrawViewM::OnEditLevels);
     }
     if (corvane::HasRaster(mode_)) {
-        item("模式设置", 32774, &CDrawViewM::OnModeSetting);
+        item("模式设置", cmd::kModeSetting, &CDrawViewM::OnModeSetting);
     }
     modal::Popup(menu, globalPos);
 }
