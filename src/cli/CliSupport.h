@@ -8,6 +8,7 @@
 
 #include "contour/MatrixException.h"
 #include "contour/NumericException.h"
+#include "contour/SizeLimitException.h"
 #include "document/Project.h"
 #include "platform/Progress.h"
 
@@ -41,8 +42,9 @@ private:
 };
 
 // Runs a raster computation of a chart, with the terminal's progress, and
-// turns its failures into one line on `err`: Kriging that does not solve,
-// memory that runs out, or no raster at all.
+// turns its failures into one line on `err`: a chart or Kriging system
+// beyond the size limits, Kriging that does not solve, memory that runs
+// out, or no raster at all.
 template <typename Compute>
 auto GridForCommand(Compute compute, std::ostream& err, const std::string& prefix, int zoneNumber)
     -> decltype(compute(static_cast<ProgressSink*>(nullptr))) {
@@ -53,6 +55,8 @@ auto GridForCommand(Compute compute, std::ostream& err, const std::string& prefi
             err << prefix << "the raster could not be computed (out of memory?)\n";
         }
         return grid;
+    } catch (const SizeLimitException& e) {
+        err << prefix << "zone " << zoneNumber << ": " << e.what() << "\n";
     } catch (const NumericException& e) {
         err << prefix << "Kriging failed: " << e.what() << "\n";
     } catch (const MatrixException& e) {

@@ -1,6 +1,7 @@
 // corvane-cli grid: the per-pixel raster of the zone colour spectrum (item 4)
 // or the simulated colour spectrum (item 5) of one zone, computed as the
 // chart computes it, written as an ESRI ASCII grid.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include "CliCommand.h"
 #include "CliSupport.h"
 #include "charts/ChartRaster.h"
+#include "contour/RasterGridder.h"
 #include "document/ProjectFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Progress.h"
@@ -21,9 +23,9 @@ constexpr char kUsage[] =
     "[--scale R] [--units px|m] -o OUT.asc\n"
     "       (N counts zones from 1; R is the display ratio, cells of 8 x R pixels)\n";
 
-std::string Number(double v) {
+std::string Number(double v, const char* format) {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.6f", v);
+    std::snprintf(buf, sizeof buf, format, v);
     return buf;
 }
 
@@ -86,9 +88,13 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     const int methodIndex = method.empty() ? -1 : (method == "kriging" ? 1 : 0);
 
+    ChartRasterInput in;
     const std::optional<ZoneGrid> grid = GridForCommand(
         [&](ProgressSink* progress) {
-            return ComputeChartRaster(zone, item, cellSize, progress, methodIndex);
+            in = PrepareChartRaster(zone, item, cellSize);
+            return ComputeRaster(in.scatter.Samples(), in.frame.width, in.frame.height,
+                                 methodIndex < 0 ? in.method : methodIndex, zone.rangeLow,
+                                 zone.rangeHigh, progress);
         },
         err, "corvane-cli grid: ", zoneNumber);
     if (!grid) {
@@ -98,32 +104,42 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::string text;
     text += "ncols " + std::to_string(grid->cols) + "\n";
     text += "nrows " + std::to_string(grid->rows) + "\n";
-    text += "xllcorner 0\nyllcorner 0\n";
     if (units == "m") {
-        // One cell of cellSize pixels spans one raster step of the member.
-        const double dx = zone.spacingX / 100.0 / cellSize;
-        const double dy = zone.spacingY / 100.0 / cellSize;
+        // Metres on the member, as the contour command gives them: x to the
+        // right, y upward, the first row of measuring positions at y = 0 and
+        // the member below it. Each pixel's centre lies where its value was
+        // interpolated; one cell of cellSize pixels spans one raster step.
+        const double dx = std::max(zone.spacingX, 1) / 100.0 / cellSize;
+        const double dy = std::max(zone.spacingY, 1) / 100.0 / cellSize;
+        const int centre = cellSize / 2;  // of a cell, as the layout takes it
+        const double firstX = (in.originX - centre) * dx;
+        const double lastY = -(in.originY + (grid->rows - 1) - centre) * dy;
+        text +=
+            "xllcenter " + Number(firstX, "%.9g") + "\nyllcenter " + Number(lastY, "%.9g") + "\n";
         if (dx == dy) {
-            text += "cellsize " + Number(dx) + "\n";
+            text += "cellsize " + Number(dx, "%.9g") + "\n";
         } else {
-            text += "dx " + Number(dx) + "\ndy " + Number(dy) + "\n";
+            text += "dx " + Number(dx, "%.9g") + "\ndy " + Number(dy, "%.9g") + "\n";
         }
     } else {
-        text += "cellsize 1\n";
+        text += "xllcorner 0\nyllcorner 0\ncellsize 1\n";
     }
     text += "NODATA_value -9999\n";
-    for (int r = 0; r < grid->rows; ++r) {
+    AtomicFile file(output);
+    bool written = file.Write(text.data(), text.size());
+    for (int r = 0; r < grid->rows && written; ++r) {
         const float* row = grid->Row(r);
+        text.clear();
         for (int c = 0; c < grid->cols; ++c) {
             if (c > 0) {
                 text += ' ';
             }
-            text += Number(row[c]);
+            text += Number(row[c], "%.6f");
         }
         text += '\n';
+        written = file.Write(text.data(), text.size());
     }
-    AtomicFile file(output);
-    if (!file.Write(text.data(), text.size()) || !file.Commit()) {
+    if (!written || !file.Commit()) {
         err << "corvane-cli grid: cannot write " << output << ": " << file.Error() << "\n";
         return kExitBadInput;
     }

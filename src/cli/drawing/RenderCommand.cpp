@@ -13,6 +13,7 @@
 #include "CliCommand.h"
 #include "CliSupport.h"
 #include "charts/ChartModel.h"
+#include "contour/SizeLimitException.h"
 #include "drawing/OffscreenGui.h"
 #include "platform/AtomicFile.h"
 #include "platform/BmpWriter.h"
@@ -29,14 +30,10 @@ constexpr char kUsage[] =
     "       (N counts zones from 1; R is the display ratio 1..10, S a colour scheme 0..7;\n"
     "        the page is 1000x750 unless --size says otherwise)\n";
 
-// Charts larger than this are refused before anything is allocated.
-constexpr long long kMaxImagePixels = 100'000'000;
-constexpr int kMaxPageSide = 16384;
-
 bool ParseSize(const std::string& s, int& w, int& h) {
     const std::size_t x = s.find('x');
     return x != std::string::npos && ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) &&
-           w > 0 && h > 0 && w <= kMaxPageSide && h <= kMaxPageSide;
+           w > 0 && h > 0 && ImageWithinLimit(w, h);
 }
 
 std::string Lower(std::string s) {
@@ -99,7 +96,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             }
         } else if (a == "--size" && hasValue) {
             if (!ParseSize(args[++i], width, height)) {
-                err << kPrefix << "--size needs WIDTHxHEIGHT, each 1.." << kMaxPageSide << "\n"
+                err << kPrefix << "--size needs WIDTHxHEIGHT of at most " << kMaxImagePixels
+                    << " pixels\n"
                     << kUsage;
                 return kExitUsage;
             }

@@ -45,7 +45,10 @@ void PrepareContour(ChartModel& m, const ZoneRecord& zone) {
         contour->GenerateDefaultLevels();
     }
     m.levels = contour->levels.Values();
-    contour->Generate();
+    if (!contour->Generate()) {
+        m.contourFailed = true;
+        return;
+    }
     contour->SetColorScheme(m.scheme, m.reversed ? 1 : 0);
     m.grid = std::move(grid);
     m.contour = std::move(contour);
@@ -71,9 +74,8 @@ ChartModel PrepareChart(const ZoneRecord& zone, DisplayItem item, int cellSize) 
     m.spacingX = zone.spacingX;
     m.spacingY = zone.spacingY;
     m.reversed = zone.IsPotentialTest();
-    std::vector<PointCell> cells = BuildPointCells(zone, cellSize);
-    m.extent = ChartExtent(cells);
-    m.frame = ComputeGridFrame(std::move(cells), m.extent.Width(), m.extent.Height(), &zone);
+    m.frame = BuildChartFrame(zone, cellSize, ItemIndex(item));
+    m.extent = {0, 0, m.frame.width, m.frame.height};
     m.stepX = static_cast<float>(cellSize);
     m.stepY = static_cast<float>(cellSize);
     if (m.frame.cols > 1) {

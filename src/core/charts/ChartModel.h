@@ -44,7 +44,8 @@ struct ChartModel {
     std::shared_ptr<const ZoneGrid> raster;  // the spectra's raster, aux1 = maximum, aux2 = minimum
     std::shared_ptr<CGeoData> grid;          // the contour map's measuring grid
     std::shared_ptr<CContour> contour;       // and its isolines (null: none to draw)
-    bool gridAllocFailed = false;
+    bool gridAllocFailed = false;  // the measuring grid could not be allocated
+    bool contourFailed = false;    // tracing the isolines ran out of memory
 
     const std::vector<PointCell>& cells() const { return frame.cells; }
     // Index of the first cell that holds point p (chart coordinates), or -1.
@@ -55,7 +56,8 @@ struct ChartModel {
 
 // Everything that does not take long: cells, frame, steps, scheme, method,
 // levels (the zone's, else the defaults), samples, and the contour map's
-// isolines. The zone is only read.
+// isolines. The zone is only read. Throws SizeLimitException (with the text
+// for the user) when the chart is beyond the size limits.
 ChartModel PrepareChart(const ZoneRecord& zone, DisplayItem item, int cellSize);
 
 // Takes the zone's stored raster of the item when its size is the size of

@@ -9,6 +9,7 @@
 #include "app/CommandIds.h"
 #include "charts/ChartImage.h"
 #include "charts/ChartLayout.h"
+#include "contour/SizeLimitException.h"
 #include "controls/ModalRunner.h"
 #include "document/CCorvaneDoc.h"
 #include "render/ChartSurfacePainter.h"
@@ -17,10 +18,6 @@ using corvane::ChartModel;
 using corvane::DisplayItem;
 
 namespace {
-
-// Charts larger than this are not drawn: no survey comes near it, and the
-// image alone would take 400 MB.
-constexpr long long kMaxChartPixels = 100'000'000;
 
 // Which of two pending recomputations wins: a data change over a zone
 // switch over a refresh.
@@ -102,18 +99,20 @@ void CDrawView::Compute(int kind) {
     }
     const int cellSize = corvane::CellSizeFromDisplayScale(
         doc_.project().header.displayScale[static_cast<std::size_t>(corvane::ItemIndex(mode_))]);
-    ChartModel next = corvane::PrepareChart(*zone, mode_, cellSize);
-    const long long pixels = static_cast<long long>(next.extent.Width()) * next.extent.Height();
-    if (pixels > kMaxChartPixels) {
-        doc_.prompts().Message(QStringLiteral("图形太大（%1 x %2 像素），无法显示。")
-                                   .arg(next.extent.Width())
-                                   .arg(next.extent.Height()),
-                               CorvanePrompts::Icon::Warning);
+    ChartModel next;
+    try {
+        next = corvane::PrepareChart(*zone, mode_, cellSize);
+    } catch (const corvane::SizeLimitException& e) {
+        // Nothing that big is drawn; the chart keeps its previous picture.
+        doc_.prompts().Message(QString::fromUtf8(e.what()), CorvanePrompts::Icon::Warning);
         return;
     }
-    if (next.gridAllocFailed) {
-        doc_.prompts().Message(QString::fromUtf8(corvane::kGridAllocFailedText),
-                               CorvanePrompts::Icon::Warning);
+    const long long pixels = static_cast<long long>(next.extent.Width()) * next.extent.Height();
+    if (next.gridAllocFailed || next.contourFailed) {
+        doc_.prompts().Message(
+            QString::fromUtf8(next.gridAllocFailed ? corvane::kGridAllocFailedText
+                                                   : corvane::kContourAllocFailedText),
+            CorvanePrompts::Icon::Warning);
     }
     hasZone_ = true;
     pointer_.selectedCell = zone->currentPoint;
