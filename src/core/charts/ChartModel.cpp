@@ -1,5 +1,7 @@
 #include "charts/ChartModel.h"
 
+#include <utility>
+
 #include "charts/ChartLayout.h"
 #include "contour/CContourValues.h"
 #include "contour/CScatterSet.h"
@@ -11,21 +13,6 @@ namespace {
 
 int NormalScheme(int scheme) {
     return scheme >= 0 && scheme < kUserSchemeCount ? scheme : kDefaultScheme;
-}
-
-int ItemScheme(const ZoneRecord& zone, DisplayItem item) {
-    switch (item) {
-        case DisplayItem::DataSpectrum:
-            return zone.schemeData;
-        case DisplayItem::ContourMap:
-            return zone.schemeContour;
-        case DisplayItem::ZoneSpectrum:
-            return zone.schemeZone;
-        case DisplayItem::SimulatedSpectrum:
-            return zone.schemeSimulated;
-        default:
-            return kDefaultScheme;
-    }
 }
 
 void PrepareContour(ChartModel& m, const ZoneRecord& zone) {
@@ -56,6 +43,25 @@ void PrepareContour(ChartModel& m, const ZoneRecord& zone) {
 
 }  // namespace
 
+const std::int32_t* ItemScheme(const ZoneRecord& zone, DisplayItem item) {
+    switch (item) {
+        case DisplayItem::DataSpectrum:
+            return &zone.schemeData;
+        case DisplayItem::ContourMap:
+            return &zone.schemeContour;
+        case DisplayItem::ZoneSpectrum:
+            return &zone.schemeZone;
+        case DisplayItem::SimulatedSpectrum:
+            return &zone.schemeSimulated;
+        default:
+            return nullptr;
+    }
+}
+
+std::int32_t* ItemScheme(ZoneRecord& zone, DisplayItem item) {
+    return const_cast<std::int32_t*>(ItemScheme(std::as_const(zone), item));
+}
+
 int ChartModel::CellAt(IntPoint p) const {
     const std::vector<PointCell>& c = cells();
     for (std::size_t i = 0; i < c.size(); ++i) {
@@ -84,7 +90,8 @@ ChartModel PrepareChart(const ZoneRecord& zone, DisplayItem item, int cellSize) 
     if (m.frame.rows > 1) {
         m.stepY = static_cast<float>(m.extent.Height()) / static_cast<float>(m.frame.rows - 1);
     }
-    m.scheme = NormalScheme(ItemScheme(zone, item));
+    const std::int32_t* scheme = ItemScheme(zone, item);
+    m.scheme = NormalScheme(scheme != nullptr ? *scheme : kDefaultScheme);
     switch (item) {
         case DisplayItem::ContourMap:
             PrepareContour(m, zone);

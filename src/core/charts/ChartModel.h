@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,8 +45,8 @@ struct ChartModel {
     std::shared_ptr<const ZoneGrid> raster;  // the spectra's raster, aux1 = maximum, aux2 = minimum
     std::shared_ptr<CGeoData> grid;          // the contour map's measuring grid
     std::shared_ptr<CContour> contour;       // and its isolines (null: none to draw)
-    bool gridAllocFailed = false;  // the measuring grid could not be allocated
-    bool contourFailed = false;    // tracing the isolines ran out of memory
+    bool gridAllocFailed = false;            // the measuring grid could not be allocated
+    bool contourFailed = false;              // tracing the isolines ran out of memory
 
     const std::vector<PointCell>& cells() const { return frame.cells; }
     // Index of the first cell that holds point p (chart coordinates), or -1.
@@ -53,6 +54,11 @@ struct ChartModel {
     float RasterMax() const { return raster ? raster->aux1 : 0.0f; }
     float RasterMin() const { return raster ? raster->aux2 : 0.0f; }
 };
+
+// The zone's colour scheme of an item (data spectrum, contour map, the two
+// spectra); null for the items without one.
+const std::int32_t* ItemScheme(const ZoneRecord& zone, DisplayItem item);
+std::int32_t* ItemScheme(ZoneRecord& zone, DisplayItem item);
 
 // Everything that does not take long: cells, frame, steps, scheme, method,
 // levels (the zone's, else the defaults), samples, and the contour map's

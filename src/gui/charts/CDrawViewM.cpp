@@ -24,22 +24,6 @@ QRect ToQRect(const corvane::IntRect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
-// The zone's scheme field of an item, null for the items without one.
-std::int32_t* SchemeOf(corvane::ZoneRecord& zone, DisplayItem item) {
-    switch (item) {
-        case DisplayItem::DataSpectrum:
-            return &zone.schemeData;
-        case DisplayItem::ContourMap:
-            return &zone.schemeContour;
-        case DisplayItem::ZoneSpectrum:
-            return &zone.schemeZone;
-        case DisplayItem::SimulatedSpectrum:
-            return &zone.schemeSimulated;
-        default:
-            return nullptr;
-    }
-}
-
 }  // namespace
 
 CDrawViewM::CDrawViewM(CCorvaneDoc& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
@@ -77,7 +61,7 @@ void CDrawViewM::LayOut() {
 
 void CDrawViewM::OnDocumentUpdate() {
     if (corvane::ZoneRecord* zone = doc_.CurrentZone()) {
-        if (std::int32_t* scheme = SchemeOf(*zone, mode_);
+        if (std::int32_t* scheme = corvane::ItemScheme(*zone, mode_);
             scheme != nullptr && (*scheme < 0 || *scheme >= corvane::kUserSchemeCount)) {
             *scheme = corvane::kDefaultScheme;
         }
@@ -215,7 +199,7 @@ void CDrawViewM::keyPressEvent(QKeyEvent* event) {
 
 void CDrawViewM::OnSetColourTable() {
     corvane::ZoneRecord* zone = doc_.CurrentZone();
-    std::int32_t* scheme = zone != nullptr ? SchemeOf(*zone, mode_) : nullptr;
+    std::int32_t* scheme = zone != nullptr ? corvane::ItemScheme(*zone, mode_) : nullptr;
     if (scheme == nullptr || doc_.busy()) {
         return;
     }
