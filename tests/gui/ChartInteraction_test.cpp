@@ -338,5 +338,23 @@ TEST_F(ChartInteraction, ThePointMenuAndDoubleClickReachThePointCommands) {
     EXPECT_EQ(project().zones[0].PointCount(), count - 1);
 }
 
+TEST_F(ChartInteraction, ALargeImageIsFilledOnTheWorkerWithTheStatusSaid) {
+    OpenSample();
+    WaitIdle();
+    std::vector<QString> status;
+    QObject::connect(doc(), &CCorvaneDoc::StatusTextChanged, doc(),
+                     [&](const QString& text) { status.push_back(text); });
+    // A point 80 m away: the data charts grow to 6416 x 6416 pixels.
+    prompts.pointDialogs.push_back(EnterPoint(-100, 8000, 8000));
+    ASSERT_TRUE(frame()->ExecuteCommand(cmd::kAddPoint));
+    EXPECT_TRUE(doc()->busy());
+    WaitIdle();
+    EXPECT_EQ(Chart(DisplayItem::DataIcons)->image().size(), QSize(6416, 6416));
+    ASSERT_GE(status.size(), 2u);
+    EXPECT_EQ(status.front(), QStringLiteral("申请大块存储区..."));
+    EXPECT_EQ(status.back(), QString());
+    EXPECT_EQ(frame()->messagePane()->text(), QStringLiteral("就绪"));
+}
+
 }  // namespace
 }  // namespace guitest

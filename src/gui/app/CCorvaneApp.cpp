@@ -1,5 +1,10 @@
 #include "app/CCorvaneApp.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include "platform/FileUtil.h"
 
 #include "app/CMainFrame.h"
@@ -24,7 +29,22 @@ CCorvaneApp::~CCorvaneApp() {
     }
 }
 
+void CCorvaneApp::InstallTranslations() {
+    // The user interface is Chinese whatever the system's language is. Without
+    // the translation files Qt's texts stay English; the program still works.
+    qtTexts_ = std::make_unique<QTranslator>();
+    if (qtTexts_->load(QStringLiteral("qtbase_zh_CN"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qtTexts_.get());
+    } else {
+        qtTexts_.reset();
+    }
+}
+
 bool CCorvaneApp::InitInstance(const QStringList& args, bool show) {
+    InstallTranslations();
+    // Message boxes and dialogs take the application's icon.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corvane.svg")));
     initialised_ = true;
     switch (corvane::LoadDisplayItems(corvane::TempDirectory(), displayItems)) {
         case corvane::DisplayItemsLoad::NoMarker:

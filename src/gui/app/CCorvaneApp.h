@@ -5,6 +5,7 @@
 
 #include "charts/DisplayItemSettings.h"
 
+class QTranslator;
 class CCorvaneDoc;
 class CMainFrame;
 class CorvanePrompts;
@@ -22,8 +23,10 @@ public:
     CCorvaneApp(const CCorvaneApp&) = delete;
     CCorvaneApp& operator=(const CCorvaneApp&) = delete;
 
-    // Creates document and frame and opens a project named on the command
-    // line (args[1]). `show` false leaves the frame hidden (tests).
+    // Puts Qt's own texts (file dialogs and their questions, edit menus,
+    // print dialogs) into Chinese, creates document and frame and opens a
+    // project named on the command line (args[1]). `show` false leaves the
+    // frame hidden (tests).
     bool InitInstance(const QStringList& args, bool show = true);
 
     CCorvaneDoc* document() const { return doc_.get(); }
@@ -33,6 +36,9 @@ public:
     corvane::DisplayItemSet displayItems;
 
 private:
+    void InstallTranslations();
+
+    std::unique_ptr<QTranslator> qtTexts_;
     std::unique_ptr<CWidgetPrompts> widgetPrompts_;
     CorvanePrompts* prompts_;
     std::unique_ptr<CCorvaneDoc> doc_;

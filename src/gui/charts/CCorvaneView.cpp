@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPixmap>
-#include <QResizeEvent>
 
 #include "charts/CChartPage.h"
 #include "charts/DlgSetDisp.h"
@@ -122,12 +121,12 @@ void CCorvaneView::OnDisplayItems(corvane::DisplayItemSet& items) {
     update();
     doc_.updateKind = CCorvaneDoc::kDataChanged;
     doc_.UpdateAllViewsAndToolbar();
-    doc_.updateKind = CCorvaneDoc::kNothingPending;
 }
 
 void CCorvaneView::OnActivePageChanged() {
-    if (GetPageCount() == 0) {
-        // No chart on display: nothing for save bitmap to capture.
+    // The chart frame on display keeps the rectangle; with no page there is
+    // no chart to capture.
+    if (!GetActivePage()) {
         doc_.captureRect = QRect();
     }
 }

@@ -137,9 +137,10 @@ void CDrawView::StartImageJob(ChartModel next, bool gridRaster) {
     const int zoneIndex = doc_.currentZone();
     const int serial = doc_.projectSerial();
     const QColor background = render::ChartBackground();
+    CCorvaneDoc* doc = &doc_;
     job_.Start<Picture>(
-        [next = std::move(next), gridRaster,
-         background](corvane::ProgressSink& sink) -> std::optional<Picture> {
+        [next = std::move(next), gridRaster, background,
+         doc](corvane::ProgressSink& sink) -> std::optional<Picture> {
             Picture p{next, QImage()};
             if (gridRaster) {
                 std::optional<corvane::ZoneGrid> grid = corvane::GridChartRaster(p.model, &sink);
@@ -148,7 +149,16 @@ void CDrawView::StartImageJob(ChartModel next, bool gridRaster) {
                 }
                 p.model.raster = std::make_shared<corvane::ZoneGrid>(std::move(*grid));
             }
+            const bool large =
+                static_cast<long long>(p.model.extent.Width()) * p.model.extent.Height() >=
+                corvane::kLargeChartImagePixels;
+            if (large) {
+                doc->ShowStatusText(QStringLiteral("申请大块存储区..."));
+            }
             p.image = render::RenderChartImage(p.model, background, &sink);
+            if (large) {
+                doc->ShowStatusText(QString());
+            }
             if (p.image.isNull()) {
                 return std::nullopt;
             }

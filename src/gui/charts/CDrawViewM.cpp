@@ -256,16 +256,10 @@ void CDrawViewM::OnModeSetting() {
 
 void CDrawViewM::OnRatioChanged(int ratio) {
     const bool snapBack =
-        doc_.busy() ||
-        (chart_->IsComputing() && (mode_ == DisplayItem::DataArray || corvane::HasRaster(mode_)));
-    if (snapBack) {
+        chart_->IsComputing() && (mode_ == DisplayItem::DataArray || corvane::HasRaster(mode_));
+    if (snapBack || !doc_.SetDisplayRatio(corvane::ItemIndex(mode_), ratio)) {
         RefreshBar();
         return;
-    }
-    doc_.project().header.displayScale[static_cast<std::size_t>(corvane::ItemIndex(mode_))] =
-        ratio * 8;
-    if (doc_.HasZones()) {
-        doc_.SetModifiedFlag(true);
     }
     chart_->ClearMarker();
     int kind = CDrawView::kDataChanged;
@@ -278,20 +272,12 @@ void CDrawViewM::OnRatioChanged(int ratio) {
 }
 
 void CDrawViewM::OnValueEdited(int value) {
-    corvane::ZoneRecord* zone = doc_.CurrentZone();
-    if (!corvane::SelectsPoints(mode_) || doc_.busy() || zone == nullptr) {
-        return;
-    }
+    const corvane::ZoneRecord* zone = doc_.CurrentZone();
     const int point = chart_->pointer().selectedCell;
-    if (point < 0 || point >= zone->PointCount() ||
-        zone->points[static_cast<std::size_t>(point)].potential == value) {
+    if (!corvane::SelectsPoints(mode_) || doc_.busy() || zone == nullptr || point < 0 ||
+        point >= zone->PointCount()) {
         return;
     }
-    zone->points[static_cast<std::size_t>(point)].potential = value;
-    doc_.SetModifiedFlag(true);
-    doc_.updateFromView = 1;
-    doc_.updateKind = CCorvaneDoc::kDataChanged;
-    doc_.UpdateAllViewsAndToolbar();
-    doc_.updateFromView = 0;
-    doc_.updateKind = CCorvaneDoc::kNothingPending;
+    doc_.SelectPoint(point);
+    doc_.EditSelectedPointValue(value);
 }
