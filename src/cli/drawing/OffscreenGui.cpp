@@ -1,28 +1,30 @@
 #include "drawing/OffscreenGui.h"
 
 #include <QGuiApplication>
+#include <QString>
 
 #include "render/RenderFonts.h"
 
 namespace corvane::cli {
 namespace {
 
-// Without a desktop session Qt warns on every run that it has no runtime
-// directory; the command line has no use for one.
+int argcStore = 1;
+char argv0[] = "corvane-cli";
+char* argvStore[] = {argv0, nullptr};
+
 QtMessageHandler previousHandler = nullptr;
 
+// A command-line run outside a desktop session has no runtime directory, and
+// Qt says so on every run although nothing here needs one. Only that notice
+// is dropped; everything else reaches stderr as before.
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
         return;
     }
-    if (previousHandler != nullptr) {
+    if (previousHandler) {
         previousHandler(type, context, message);
     }
 }
-
-int argcStore = 1;
-char argv0[] = "corvane-cli";
-char* argvStore[] = {argv0, nullptr};
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #include "charts/DisplayItemSettings.h"
 
-#include <span>
+#include <algorithm>
 
 #include "document/ArchiveReader.h"
 #include "document/ArchiveWriter.h"
-#include "platform/SettingsFile.h"
+#include "platform/SettingsSlotFile.h"
 
 namespace corvane {
 namespace {
@@ -19,10 +19,14 @@ std::vector<std::uint8_t> Payload(const DisplayItemSet& set) {
     return sink.bytes;
 }
 
+SettingsSlotFile DisplayItemsFile(const std::string& dir) {
+    return SettingsSlotFile(dir, kDisplayItemsBaseName, kDisplayItemsMarker);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeDisplayItems(const DisplayItemSet& set) {
-    std::vector<std::uint8_t> bytes(kSettingsMarkerSize, 0);
+    std::vector<std::uint8_t> bytes(SettingsSlotFile::kMarkerSize, 0);
     const std::string marker = kDisplayItemsMarker;
     std::copy(marker.begin(), marker.end(), bytes.begin());
     const std::vector<std::uint8_t> payload = Payload(set);
@@ -31,32 +35,29 @@ std::vector<std::uint8_t> EncodeDisplayItems(const DisplayItemSet& set) {
 }
 
 DisplayItemsLoad LoadDisplayItems(const std::string& dir, DisplayItemSet& set) {
-    const SettingsSlotRead read = ReadSettingsSlot(dir, kDisplayItemsBaseName, kDisplayItemsMarker);
-    switch (read.status) {
-        case SettingsSlotRead::Status::Missing:
+    std::vector<std::uint8_t> content;
+    switch (DisplayItemsFile(dir).Read(kDisplayItemsFileSize - SettingsSlotFile::kMarkerSize,
+                                       content)) {
+        case SettingsSlotFile::ReadStatus::Missing:
             return SaveDisplayItems(dir, set) ? DisplayItemsLoad::WroteDefaults
                                               : DisplayItemsLoad::WriteFailed;
-        case SettingsSlotRead::Status::NoMarker:
+        case SettingsSlotFile::ReadStatus::NoMarker:
             return DisplayItemsLoad::NoMarker;
-        case SettingsSlotRead::Status::Found:
+        case SettingsSlotFile::ReadStatus::Found:
             break;
     }
-    ArchiveReader r(std::span(read.bytes).subspan(kSettingsMarkerSize));
+    ArchiveReader r(content);
     for (std::int32_t& f : set.flags) {
-        if (r.Remaining() >= 4) {
-            f = r.ReadInt32();
-        }
+        f = r.ReadInt32();
     }
-    if (r.Remaining() >= 4) {
-        set.reserved = r.ReadInt32();
-    }
+    set.reserved = r.ReadInt32();
     // The contour map is never shown at start-up, whatever was stored.
     set.flags[static_cast<std::size_t>(ItemIndex(DisplayItem::ContourMap))] = 0;
     return DisplayItemsLoad::Loaded;
 }
 
 bool SaveDisplayItems(const std::string& dir, const DisplayItemSet& set) {
-    return WriteSettingsSlot(dir, kDisplayItemsBaseName, kDisplayItemsMarker, Payload(set));
+    return DisplayItemsFile(dir).Write(Payload(set));
 }
 
 }  // namespace corvane

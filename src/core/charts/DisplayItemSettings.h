@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "charts/DisplayItem.h"
+#include "platform/SettingsSlotFile.h"
 
 namespace corvane {
 
@@ -26,8 +27,6 @@ struct DisplayItemSet {
 inline constexpr char kDisplayItemsBaseName[] = "QMT1_0DispItemSet";
 inline constexpr char kDisplayItemsMarker[] = "RIVUDURAD_QMT10_DISP";
 inline constexpr std::size_t kDisplayItemsFileSize = 58;
-inline constexpr char kReadSettingsFailedText[] = "读设置文件失败！";
-inline constexpr char kWriteSettingsFailedText[] = "写设置文件失败！";
 
 enum class DisplayItemsLoad {
     Loaded,         // read from the first marked slot
@@ -36,9 +35,9 @@ enum class DisplayItemsLoad {
     NoMarker,       // all slots hold other files: `set` is left alone
 };
 
-// Reads the set from the directory (ending in a separator). The contour
-// map's stored flag is not honoured: that item always starts hidden. Values
-// a short file does not hold keep what `set` had.
+// Reads the set from the directory (ending in a separator); a file too short
+// for the whole record counts as another program's. The contour map's
+// stored flag is not honoured: that item always starts hidden.
 DisplayItemsLoad LoadDisplayItems(const std::string& dir, DisplayItemSet& set);
 
 // Writes slot 0; false when the file could not be written.

@@ -90,16 +90,15 @@ TEST_F(DisplayItemFile, AHundredForeignSlotsLeaveTheValuesAlone) {
     EXPECT_EQ(set.flags, (std::array<std::int32_t, 6>{0, 0, 0, 0, 1, 1}));
 }
 
-TEST_F(DisplayItemFile, AShortFileKeepsWhatItDoesNotHold) {
+TEST_F(DisplayItemFile, AShortFileIsNotTakenForOurs) {
     std::vector<std::uint8_t> bytes = Stored({0, 0, 1, 0, 0, 0, 0});
-    bytes.resize(30 + 3 * 4 + 2);  // three flags and half of the fourth
+    bytes.resize(57);
     Write(0, bytes);
+    Write(1, Stored({0, 1, 0, 0, 0, 0, 3}));
     DisplayItemSet set;
-    set.flags = {1, 1, 1, 1, 1, 1};
-    set.reserved = 9;
     EXPECT_EQ(LoadDisplayItems(Dir(), set), DisplayItemsLoad::Loaded);
-    EXPECT_EQ(set.flags, (std::array<std::int32_t, 6>{0, 0, 1, 0, 1, 1}));
-    EXPECT_EQ(set.reserved, 9);
+    EXPECT_EQ(set.flags, (std::array<std::int32_t, 6>{0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(set.reserved, 3);
 }
 
 TEST_F(DisplayItemFile, AnUnwritableDirectoryIsReported) {
