@@ -72,10 +72,13 @@ TEST(RasterColouring, BandRowsGiveTheColourOfEveryValue) {
         for (const Range r : {Range{-450, 10}, Range{-250, -150}, Range{0, 300}, Range{5, 5}}) {
             for (bool potential : {true, false}) {
                 const BandColours colours(bounds, r.min, r.max, potential, 6, potential);
-                ColourBandRow(colours, values.data(), out.data(), static_cast<int>(values.size()));
-                for (std::size_t i = 0; i < values.size(); ++i) {
-                    ASSERT_EQ(out[i], PixelOf(colours(values[i])))
-                        << values[i] << " with " << bounds.size() << " bounds";
+                for (bool wide : {true, false}) {
+                    ColourBandRow(colours, values.data(), out.data(),
+                                  static_cast<int>(values.size()), wide);
+                    for (std::size_t i = 0; i < values.size(); ++i) {
+                        ASSERT_EQ(out[i], PixelOf(colours(values[i])))
+                            << values[i] << " with " << bounds.size() << " bounds, wide " << wide;
+                    }
                 }
             }
         }
