@@ -356,5 +356,28 @@ TEST_F(ChartInteraction, ALargeImageIsFilledOnTheWorkerWithTheStatusSaid) {
     EXPECT_EQ(frame()->messagePane()->text(), QStringLiteral("就绪"));
 }
 
+TEST_F(ChartInteraction, AZoneTooLargeToDrawIsRefusedOnceAndShownEmpty) {
+    OpenSample();
+    WaitIdle();
+    // A damaged position 20 km along the member.
+    project().zones[0].points[0].x = 2'000'000;
+    doc()->updateKind = CCorvaneDoc::kDataChanged;
+    doc()->UpdateAllViewsAndToolbar();
+    WaitIdle();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("超出")));
+    for (DisplayItem item :
+         {DisplayItem::DataIcons, DisplayItem::DataArray, DisplayItem::DataSpectrum}) {
+        EXPECT_FALSE(Chart(item)->HasZone());
+        EXPECT_EQ(Chart(item)->refusal(), prompts.messages[0]);
+        EXPECT_TRUE(Chart(item)->model().cells().empty());
+    }
+    // Another zone draws again.
+    doc()->SelectZone(1);
+    WaitIdle();
+    EXPECT_TRUE(Chart(DisplayItem::DataIcons)->HasZone());
+    EXPECT_TRUE(Chart(DisplayItem::DataIcons)->refusal().isEmpty());
+}
+
 }  // namespace
 }  // namespace guitest

@@ -32,6 +32,21 @@ bool IsSet(const corvane::IntPoint& p) {
     return p.x >= 0 && p.y >= 0;
 }
 
+// A zone that is too large is refused by every chart at once; the user is
+// told once per project, zone and reason, and each chart shows the reason.
+bool FirstTimeRefused(int serial, int zone, const QString& text) {
+    static int lastSerial = -1;
+    static int lastZone = -1;
+    static QString lastText;
+    if (serial == lastSerial && zone == lastZone && text == lastText) {
+        return false;
+    }
+    lastSerial = serial;
+    lastZone = zone;
+    lastText = text;
+    return true;
+}
+
 }  // namespace
 
 struct CDrawView::Picture {
@@ -89,12 +104,9 @@ void CDrawView::Compute(int kind) {
         return;
     }
     const corvane::ZoneRecord* zone = doc_.CurrentZone();
+    refusal_.clear();
     if (zone == nullptr) {
-        hasZone_ = false;
-        pointer_ = corvane::ChartPointer{};
-        ChartModel empty;
-        empty.item = mode_;
-        Show(std::move(empty), QImage());
+        ShowNothing();
         return;
     }
     const int cellSize = corvane::CellSizeFromDisplayScale(
@@ -103,8 +115,12 @@ void CDrawView::Compute(int kind) {
     try {
         next = corvane::PrepareChart(*zone, mode_, cellSize);
     } catch (const corvane::SizeLimitException& e) {
-        // Nothing that big is drawn; the chart keeps its previous picture.
-        doc_.prompts().Message(QString::fromUtf8(e.what()), CorvanePrompts::Icon::Warning);
+        // Nothing that big is drawn, and nothing of another zone stays.
+        ShowNothing();
+        refusal_ = QString::fromUtf8(e.what());
+        if (FirstTimeRefused(doc_.projectSerial(), doc_.currentZone(), refusal_)) {
+            doc_.prompts().Message(refusal_, CorvanePrompts::Icon::Warning);
+        }
         return;
     }
     const long long pixels = static_cast<long long>(next.extent.Width()) * next.extent.Height();
@@ -175,6 +191,14 @@ void CDrawView::StartImageJob(ChartModel next, bool gridRaster) {
             corvane::StoreChartResults(*zone, p.model, gridRaster);
             Show(std::move(p.model), std::move(p.image));
         });
+}
+
+void CDrawView::ShowNothing() {
+    hasZone_ = false;
+    pointer_ = corvane::ChartPointer{};
+    ChartModel empty;
+    empty.item = mode_;
+    Show(std::move(empty), QImage());
 }
 
 void CDrawView::Show(ChartModel model, QImage image) {

@@ -54,6 +54,7 @@ public:
     const corvane::ChartPointer& pointer() const { return pointer_; }
     QPoint scrollPosition() const;
     bool HasZone() const { return hasZone_; }
+    const QString& refusal() const { return refusal_; }
 
 signals:
     // Readouts, the scroll position or the selection changed.
@@ -75,6 +76,8 @@ private:
     struct Picture;
     void StartImageJob(corvane::ChartModel next, bool gridRaster);
     void Show(corvane::ChartModel model, QImage image);
+    // An empty chart: no current zone, or one too large to draw.
+    void ShowNothing();
     void UpdateReadouts();
     void UpdateScrollRanges();
     void ShowContextMenu(const QPoint& globalPos);
@@ -87,6 +90,7 @@ private:
     corvane::ChartModel model_;
     bool hasZone_ = false;
     QImage image_;
+    QString refusal_;  // why the zone is not drawn (too large), shown in the chart
     corvane::ChartPointer pointer_;
     corvane::Readouts readouts_;
     CBackgroundJob job_;
