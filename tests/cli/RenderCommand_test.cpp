@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "CliRunner.h"
+#include "document/ProjectFile.h"
 #include "platform/FileUtil.h"
 
 namespace corvane {
@@ -71,6 +73,31 @@ TEST_F(RenderCli, TheProjectIsLeftAsItWas) {
               0);
     ASSERT_TRUE(ReadWholeFile(kDeck, after));
     EXPECT_EQ(before, after);
+}
+
+TEST_F(RenderCli, AZoneTooLargeToDrawIsRefusedBeforeAnythingIsAllocated) {
+    Project p;
+    p.zones.emplace_back();
+    p.zones[0].points = {{0, 0, -200}, {2'000'000'000, 20, -300}};
+    const std::string far = Out("far.xsy");
+    ASSERT_TRUE(SaveProjectFile(far, p).ok);
+    p.zones[0].points = {{0, 0, -200}, {20, 20, -300}};
+    p.zones[0].modeSimulated = 1;
+    p.zones[0].points.resize(17000, {40, 40, -250});
+    for (std::size_t k = 0; k < p.zones[0].points.size(); ++k) {
+        p.zones[0].points[k] = {static_cast<int>(k % 130) * 20, static_cast<int>(k / 130) * 20,
+                                -300};
+    }
+    const std::string many = Out("many.xsy");
+    ASSERT_TRUE(SaveProjectFile(many, p).ok);
+    for (const std::string& args :
+         {"render " + far + " --zone 1 --item 0 -o " + Out("a.png"),
+          "render " + many + " --zone 1 --item 5 --ratio 1 -o " + Out("b.png")}) {
+        const auto r = testing::RunCli(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("corvane-cli render: zone 1: "), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
 }
 
 TEST_F(RenderCli, BadArgumentsAndBadInput) {

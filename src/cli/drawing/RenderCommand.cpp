@@ -153,23 +153,24 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         methodChanged = (mode == 1 ? 1 : 0) != wanted;
         mode = wanted;
     }
-    if (scheme >= 0) {
-        int* schemes[] = {nullptr,          nullptr,
-                          &zone.schemeData, &zone.schemeContour,
-                          &zone.schemeZone, &zone.schemeSimulated};
-        if (schemes[item] != nullptr) {
-            *schemes[item] = scheme;
-        }
+    if (std::int32_t* zoneScheme = ItemScheme(zone, displayItem);
+        zoneScheme != nullptr && scheme >= 0) {
+        *zoneScheme = scheme;
     }
 
     OffscreenGui gui;
-    ChartModel model = PrepareChart(zone, displayItem, cellSize);
-    const long long pixels = static_cast<long long>(model.extent.Width()) * model.extent.Height();
-    if (pixels > kMaxImagePixels) {
-        err << kPrefix << "the chart of zone " << zoneNumber << " would be " << model.extent.Width()
-            << " x " << model.extent.Height() << " pixels, more than can be drawn\n";
+    ChartModel model;
+    try {
+        model = PrepareChart(zone, displayItem, cellSize);
+    } catch (const SizeLimitException& e) {
+        err << kPrefix << "zone " << zoneNumber << ": " << e.what() << "\n";
         return kExitBadInput;
     }
+    if (model.gridAllocFailed || model.contourFailed) {
+        err << kPrefix << "not enough memory for the contour map of zone " << zoneNumber << "\n";
+        return kExitBadInput;
+    }
+    const long long pixels = static_cast<long long>(model.extent.Width()) * model.extent.Height();
     if (chartOnly && pixels == 0) {
         err << kPrefix << "zone " << zoneNumber << " has no points to draw\n";
         return kExitBadInput;
