@@ -108,13 +108,14 @@ TEST_F(RenderCli, BadArgumentsAndBadInput) {
     };
     const std::string out = " -o " + Out("x.png");
     const std::vector<Case> cases = {
-        {kDeck + " --zone 1 --item 6" + out, 1, "usage"},
-        {kDeck + " --zone 1 --item 2 --ratio 11" + out, 1, "usage"},
-        {kDeck + " --zone 1 --item 2 --scheme 8" + out, 1, "usage"},
+        {kDeck + " --zone 1 --item 6" + out, 1, "--item needs a whole number in 0..5"},
+        {kDeck + " --zone 1 --item 2 --ratio 11" + out, 1, "--ratio needs a whole number in 1..10"},
+        {kDeck + " --zone 1 --item 2 --scheme 8" + out, 1, "--scheme needs a whole number in 0..7"},
+        {kDeck + " --zone one --item 2" + out, 1, "--zone needs a whole number"},
         {kDeck + " --zone 1 --item 2 --size 10x" + out, 1, "--size"},
         {kDeck + " --zone 1 --item 2 -o " + Out("x.jpg"), 1, "usage"},
         {kDeck + " --zone 1 --item 5 --method spline" + out, 1, "usage"},
-        {kDeck + " --zone 9 --item 2" + out, 2, "no zone 9 (the project has 5)"},
+        {kDeck + " --zone 9 --item 2" + out, 2, "no zone 9: the project has 5 zones"},
         {kDeck + " --zone 4 --item 2 --chart-only" + out, 2, "zone 4 has no points"},
         {Out("missing.xsy") + " --zone 1 --item 2" + out, 2, "cannot open"},
         {kDeck + " --zone 1 --item 2 -o " + Out("no-dir/x.png"), 2, "cannot write"},

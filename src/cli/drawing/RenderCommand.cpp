@@ -30,10 +30,25 @@ constexpr char kUsage[] =
     "       (N counts zones from 1; R is the display ratio 1..10, S a colour scheme 0..7;\n"
     "        the page is 1000x750 unless --size says otherwise)\n";
 
+constexpr IntOption kItemOption{"--item", 0, 5};
+constexpr IntOption kRatioOption{"--ratio", 1, 10};
+constexpr IntOption kSchemeOption{"--scheme", 0, 7};
+
+// WIDTHxHEIGHT, each a whole number from 1, the page within the image limit.
 bool ParseSize(const std::string& s, int& w, int& h) {
     const std::size_t x = s.find('x');
-    return x != std::string::npos && ParseInt(s.substr(0, x), w) && ParseInt(s.substr(x + 1), h) &&
-           w > 0 && h > 0 && ImageWithinLimit(w, h);
+    long long width = 0, height = 0;
+    if (x == std::string::npos ||
+        ParseWholeNumber(std::string_view(s).substr(0, x), 1, kMaxImagePixels, width) !=
+            NumberText::Ok ||
+        ParseWholeNumber(std::string_view(s).substr(x + 1), 1, kMaxImagePixels, height) !=
+            NumberText::Ok ||
+        !ImageWithinLimit(width, height)) {
+        return false;
+    }
+    w = static_cast<int>(width);
+    h = static_cast<int>(height);
+    return true;
 }
 
 std::string Lower(std::string s) {
@@ -79,19 +94,24 @@ bool WriteImage(const QImage& image, const std::string& path, bool bmp, std::ost
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     (void)out;
-    std::string path, output, method;
-    int zoneNumber = 0, item = -1, ratio = 0, scheme = -1, width = 1000, height = 750;
+    std::string path, output, method, zoneText;
+    int item = -1, ratio = 0, scheme = -1, width = 1000, height = 750;
     bool chartOnly = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if ((a == "--zone" || a == "--item" || a == "--ratio" || a == "--scheme") && hasValue) {
-            int* target = a == "--zone"    ? &zoneNumber
-                          : a == "--item"  ? &item
-                          : a == "--ratio" ? &ratio
-                                           : &scheme;
-            if (!ParseInt(args[++i], *target)) {
-                err << kPrefix << a << " needs a whole number\n" << kUsage;
+        if (a == "--zone" && hasValue) {
+            if (!ParseZoneOption(args[++i], zoneText, err, kPrefix)) {
+                err << kUsage;
+                return kExitUsage;
+            }
+        } else if ((a == "--item" || a == "--ratio" || a == "--scheme") && hasValue) {
+            const IntOption& option = a == "--item"    ? kItemOption
+                                      : a == "--ratio" ? kRatioOption
+                                                       : kSchemeOption;
+            int& target = a == "--item" ? item : a == "--ratio" ? ratio : scheme;
+            if (!ParseIntOption(option, args[++i], target, err, kPrefix)) {
+                err << kUsage;
                 return kExitUsage;
             }
         } else if (a == "--size" && hasValue) {
@@ -119,8 +139,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     const std::string ext = Lower(output);
     const bool bmp = EndsWith(ext, ".bmp");
-    if (path.empty() || output.empty() || zoneNumber == 0 || !IsDisplayItem(item) ||
-        (ratio != 0 && (ratio < 1 || ratio > 10)) || (scheme != -1 && (scheme < 0 || scheme > 7)) ||
+    if (path.empty() || output.empty() || zoneText.empty() || !IsDisplayItem(item) ||
         (!method.empty() && method != "idw" && method != "kriging") ||
         (!bmp && !EndsWith(ext, ".png"))) {
         err << kUsage;
@@ -131,13 +150,13 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!LoadForCommand(path, project, err, kPrefix)) {
         return kExitBadInput;
     }
-    if (zoneNumber < 1 || zoneNumber > project.ZoneCount()) {
-        err << kPrefix << "no zone " << zoneNumber << " (the project has " << project.ZoneCount()
-            << ")\n";
+    const int zoneIndex = ZoneForCommand(project, zoneText, err, kPrefix);
+    if (zoneIndex < 0) {
         return kExitBadInput;
     }
+    const int zoneNumber = zoneIndex + 1;
     // A copy: whatever the chart computes here is not stored anywhere.
-    ZoneRecord zone = project.zones[static_cast<std::size_t>(zoneNumber - 1)];
+    ZoneRecord zone = project.zones[static_cast<std::size_t>(zoneIndex)];
     const DisplayItem displayItem = ItemFromIndex(item);
     const int cellSize =
         ratio > 0 ? 8 * ratio : project.header.displayScale[static_cast<std::size_t>(item)];

@@ -7,7 +7,8 @@
 
 namespace corvane {
 
-// What the program says when a settings file cannot be read or written.
+// What the settings dialogs say when the slots cannot be read or slot 0
+// cannot be written.
 inline constexpr char kReadSettingsFailedText[] = "读设置文件失败！";
 inline constexpr char kWriteSettingsFailedText[] = "写设置文件失败！";
 
