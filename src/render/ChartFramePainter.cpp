@@ -171,6 +171,36 @@ void PaintLegend(QPainter& painter, QSize size, const ChartModel* model, LegendS
     painter.restore();
 }
 
+namespace {
+
+// Paints one area of the frame in its own coordinates, clipped to it.
+template <typename Paint>
+void PaintArea(QPainter& painter, const corvane::IntRect& area, Paint paint) {
+    if (area.Width() <= 0 || area.Height() <= 0) {
+        return;
+    }
+    painter.save();
+    painter.translate(area.left, area.top);
+    painter.setClipRect(QRect(0, 0, area.Width(), area.Height()));
+    paint(QSize(area.Width(), area.Height()));
+    painter.restore();
+}
+
+}  // namespace
+
+void PaintFrame(QPainter& painter, const corvane::ChartFrameLayout& layout, DisplayItem item,
+                const ChartModel* model, QPoint scroll, LegendState legend,
+                const QColor& background) {
+    PaintArea(painter, layout.title,
+              [&](QSize s) { PaintTitleArea(painter, s, model, scroll.x(), background); });
+    PaintArea(painter, layout.yAxis,
+              [&](QSize s) { PaintYAxisArea(painter, s, model, scroll.y(), background); });
+    if (item != DisplayItem::DataArray) {
+        PaintArea(painter, layout.legend,
+                  [&](QSize s) { PaintLegend(painter, s, model, legend, background); });
+    }
+}
+
 QImage RenderChartPage(const ChartModel& model, QSize size, const QColor& background) {
     QImage page(size, QImage::Format_ARGB32_Premultiplied);
     if (page.isNull()) {
@@ -180,24 +210,8 @@ QImage RenderChartPage(const ChartModel& model, QSize size, const QColor& backgr
     const corvane::ChartFrameLayout f =
         corvane::ComputeFrameLayout({0, 0, size.width(), size.height()}, model.item);
     QPainter painter(&page);
-    auto paintArea = [&](const corvane::IntRect& area, auto&& paint) {
-        if (area.Width() <= 0 || area.Height() <= 0) {
-            return;
-        }
-        painter.save();
-        painter.translate(area.left, area.top);
-        painter.setClipRect(QRect(0, 0, area.Width(), area.Height()));
-        paint(QSize(area.Width(), area.Height()));
-        painter.restore();
-    };
-    paintArea(f.title, [&](QSize s) { PaintTitleArea(painter, s, &model, 0, background); });
-    paintArea(f.yAxis, [&](QSize s) { PaintYAxisArea(painter, s, &model, 0, background); });
-    if (model.item != DisplayItem::DataArray) {
-        paintArea(f.legend, [&](QSize s) {
-            PaintLegend(painter, s, &model, LegendState::Normal, background);
-        });
-    }
-    paintArea(f.chart, [&](QSize s) {
+    PaintFrame(painter, f, model.item, &model, QPoint(), LegendState::Normal, background);
+    PaintArea(painter, f.chart, [&](QSize s) {
         PaintChartView(painter, model, RenderChartImage(model, background), QPoint(), s,
                        background);
     });

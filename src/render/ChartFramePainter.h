@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QSize>
 
+#include "charts/ChartFrameLayout.h"
 #include "charts/ChartModel.h"
 
 class QPainter;
@@ -25,6 +26,12 @@ void PaintYAxisArea(QPainter& painter, QSize size, const corvane::ChartModel* mo
                     const QColor& background);
 void PaintLegend(QPainter& painter, QSize size, const corvane::ChartModel* model, LegendState state,
                  const QColor& background);
+
+// Title, Y axis and (except for the data array) the legend, each in its
+// area of `layout`; the axes follow the chart's scroll position.
+void PaintFrame(QPainter& painter, const corvane::ChartFrameLayout& layout,
+                corvane::DisplayItem item, const corvane::ChartModel* model, QPoint scroll,
+                LegendState legend, const QColor& background);
 
 // The whole chart page as the chart frame shows it in a client area of
 // `size`, without the readout bar: frame, title, axes, legend and the chart

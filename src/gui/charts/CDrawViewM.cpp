@@ -95,25 +95,8 @@ void CDrawViewM::paintEvent(QPaintEvent*) {
     const QColor background = render::ChartBackground();
     p.fillRect(rect(), background);
     const corvane::ChartModel* model = chart_->HasZone() ? &chart_->model() : nullptr;
-    const QPoint scroll = chart_->scrollPosition();
-    auto paintArea = [&](const corvane::IntRect& area, auto&& paint) {
-        if (area.Width() <= 0 || area.Height() <= 0) {
-            return;
-        }
-        p.save();
-        p.translate(area.left, area.top);
-        p.setClipRect(QRect(0, 0, area.Width(), area.Height()));
-        paint(QSize(area.Width(), area.Height()));
-        p.restore();
-    };
-    paintArea(layout_.title,
-              [&](QSize s) { render::PaintTitleArea(p, s, model, scroll.x(), background); });
-    paintArea(layout_.yAxis,
-              [&](QSize s) { render::PaintYAxisArea(p, s, model, scroll.y(), background); });
-    if (mode_ != DisplayItem::DataArray) {
-        paintArea(layout_.legend,
-                  [&](QSize s) { render::PaintLegend(p, s, model, legendState_, background); });
-    }
+    render::PaintFrame(p, layout_, mode_, model, chart_->scrollPosition(), legendState_,
+                       background);
 }
 
 // ---- the legend button ----
