@@ -45,7 +45,6 @@ public:
     bool IsComputing() const { return job_.IsRunning(); }
     // Asks the running computation to stop (Esc): nothing is stored.
     void Abort() { job_.Cancel(); }
-    CBackgroundJob& job() { return job_; }
 
     int cellSize() const { return model_.cellSize; }
     const corvane::ChartModel& model() const { return model_; }

@@ -95,10 +95,6 @@ void DlgSubMess::SetMode(DisplayItem mode) {
     value_->setReadOnly(!corvane::SelectsPoints(mode));
 }
 
-int DlgSubMess::ratio() const {
-    return slider_->value();
-}
-
 void DlgSubMess::Refresh(const corvane::Readouts& r, int ratio) {
     refreshing_ = true;
     cursorX_->setText(QString::fromStdString(corvane::CentimetreText(r.cursorX)));

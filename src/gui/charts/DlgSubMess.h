@@ -22,7 +22,6 @@ public:
     void SetMode(corvane::DisplayItem mode);
     // Shows readouts and the ratio; never reported back as a change.
     void Refresh(const corvane::Readouts& readouts, int ratio);
-    int ratio() const;
 
     QLineEdit* cursorXEdit() const { return cursorX_; }
     QLineEdit* cursorYEdit() const { return cursorY_; }
