@@ -21,9 +21,10 @@ namespace corvane {
 // The owner calls Start(); the worker reports through the notifier (from the
 // worker thread: a GUI notifier must hand the message to its own thread) and
 // calls `onEnd` once when it has finished, also after a broken exchange; the
-// owner then ends its wait (a GUI posts itself a short timer) and joins with
-// Finish(). Cancel() breaks the exchange off and waits for the worker, so
-// the owner never goes away under it; destruction cancels.
+// owner then ends its wait and joins with Finish(). Cancel() breaks the
+// exchange off and waits for the worker, so the owner never goes away under
+// it; destruction cancels. An owner that must not wait (a GUI thread) calls
+// RequestCancel() and joins once `onEnd` has come.
 class UsbExchange {
 public:
     UsbExchange(Ch375Device& device, Notifier& notifier, std::string filePath = TransferFilePath());
@@ -41,11 +42,20 @@ public:
     void Finish();
     // Aborts pending reads and writes and waits for the worker.
     void Cancel();
+    // Aborts pending reads and writes without waiting: the worker ends soon
+    // after and calls `onEnd` as always.
+    void RequestCancel();
 
     // Progress of the saving (0..100, from the worker thread; 0 again at the
     // end); a sink that reports a cancel breaks the exchange off like Cancel().
     // Set before Start().
     void SetProgressSink(ProgressSink* sink) { progress_ = sink; }
+    // Called from the worker thread after every block saved into the file,
+    // with the blocks saved so far and the blocks the directory announced.
+    // Set before Start().
+    void SetBlockProgress(std::function<void(int saved, int announced)> hook) {
+        blockProgress_ = std::move(hook);
+    }
 
     bool WorkerRunning() const { return workerRunning_.load(); }
     const std::string& FilePath() const { return filePath_; }
@@ -68,6 +78,7 @@ private:
     TransferFile file_;
     std::function<void()> onEnd_;
     ProgressSink* progress_ = nullptr;
+    std::function<void(int, int)> blockProgress_;
     std::thread worker_;
 
     std::mutex mutex_;  // guards deviceOpen_ and the device's open/close/abort calls

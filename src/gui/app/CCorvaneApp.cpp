@@ -1,9 +1,10 @@
 #include "app/CCorvaneApp.h"
 
-
 #include "app/CMainFrame.h"
 #include "app/CWidgetPrompts.h"
+#include "app/CommandIds.h"
 #include "document/CCorvaneDoc.h"
+#include "transfer/CDataTransferCommand.h"
 
 CCorvaneApp::CCorvaneApp(CorvanePrompts* prompts) {
     if (!prompts) {
@@ -14,7 +15,8 @@ CCorvaneApp::CCorvaneApp(CorvanePrompts* prompts) {
 }
 
 CCorvaneApp::~CCorvaneApp() {
-    // The frame's views hold references to the document.
+    // The command and the frame's views hold references to the document.
+    dataTransfer_.reset();
     frame_.reset();
     doc_.reset();
 }
@@ -25,6 +27,8 @@ bool CCorvaneApp::InitInstance(const QStringList& args, bool show) {
     if (widgetPrompts_) {
         widgetPrompts_->SetParent(frame_.get());
     }
+    dataTransfer_ = std::make_unique<CDataTransferCommand>(*doc_, frame_.get());
+    frame_->SetCommandHandler(cmd::kDataTransfer, [this] { dataTransfer_->OnDataTransfer(); });
     if (args.size() > 1) {
         // A file that cannot be opened has said so already; the program
         // starts with an empty project rather than not at all.

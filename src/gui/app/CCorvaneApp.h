@@ -6,6 +6,7 @@
 #include "charts/CCorvaneView.h"
 
 class CCorvaneDoc;
+class CDataTransferCommand;
 class CMainFrame;
 class CorvanePrompts;
 class CWidgetPrompts;
@@ -28,6 +29,7 @@ public:
 
     CCorvaneDoc* document() const { return doc_.get(); }
     CMainFrame* mainFrame() const { return frame_.get(); }
+    CDataTransferCommand* dataTransfer() const { return dataTransfer_.get(); }
     CCorvaneView::ItemFlags displayItems = CCorvaneView::kDefaultItems;
 
 private:
@@ -35,4 +37,5 @@ private:
     CorvanePrompts* prompts_;
     std::unique_ptr<CCorvaneDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<CDataTransferCommand> dataTransfer_;
 };
