@@ -1,5 +1,6 @@
 // corvane-cli contour: the traced isolines of one zone's potential contour
 // map as a GeoJSON FeatureCollection of LineStrings, in tracing order.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -9,16 +10,16 @@
 #include "CliCommand.h"
 #include "CliSupport.h"
 #include "charts/ChartLayout.h"
+#include "charts/ChartSize.h"
 #include "contour/CContour.h"
 #include "contour/CGeoData.h"
 #include "contour/GridFrame.h"
+#include "contour/SizeLimitException.h"
 #include "document/ProjectFile.h"
 #include "platform/AtomicFile.h"
 
 namespace corvane::cli {
 namespace {
-
-constexpr int kItemContourMap = 3;
 
 constexpr char kUsage[] =
     "usage: corvane-cli contour PROJECT.xsy --zone N [--levels a,b,...] [--scale R] "
@@ -103,10 +104,13 @@ int RunContour(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kExitBadInput;
     }
 
-    std::vector<PointCell> cells = BuildPointCells(zone, cellSize);
-    const IntRect extent = ChartExtent(cells);
-    const GridFrame frame =
-        ComputeGridFrame(std::move(cells), extent.Width(), extent.Height(), &zone);
+    GridFrame frame;
+    try {
+        frame = BuildChartFrame(zone, cellSize, kItemContourMap);
+    } catch (const SizeLimitException& e) {
+        err << "corvane-cli contour: zone " << zoneNumber << ": " << e.what() << "\n";
+        return kExitBadInput;
+    }
     // Points all in one row (or column) give no area to contour, even where
     // the grid has empty rows below them.
     bool oneRow = true, oneColumn = true;
@@ -140,16 +144,19 @@ int RunContour(const std::vector<std::string>& args, std::ostream& out, std::ost
     const double nodeDx = (info.xmax - info.xmin) / static_cast<double>(info.cols - 1);
     const double nodeDy = (info.ymax - info.ymin) / static_cast<double>(info.rows - 1);
     const bool metres = units == "m";
+    const double stepX = std::max(zone.spacingX, 1) / 100.0;
+    const double stepY = std::max(zone.spacingY, 1) / 100.0;
     // In metres, node (i, j) of the grid is the measuring position of column j
-    // and row rows - 1 - i on the member.
+    // and row rows - 1 - i on the member, with x to the right and y upward:
+    // the first row of positions at y = 0, the member below it.
     auto coordinate = [&](const CurvePoint& p) {
         if (!metres) {
             return "[" + Number(p.x, "%.9g") + "," + Number(p.y, "%.9g") + "]";
         }
         const double col = nodeDx > 0 ? (p.x - info.xmin) / nodeDx : 0.0;
         const double row = nodeDy > 0 ? (p.y - info.ymin) / nodeDy : 0.0;
-        return "[" + Number(col * zone.spacingX / 100.0, "%.6f") + "," +
-               Number((info.rows - 1 - row) * zone.spacingY / 100.0, "%.6f") + "]";
+        return "[" + Number(col * stepX, "%.6f") + "," +
+               Number(-(info.rows - 1 - row) * stepY, "%.6f") + "]";
     };
 
     std::string text = "{\"type\":\"FeatureCollection\",\"features\":[";

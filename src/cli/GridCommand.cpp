@@ -3,6 +3,7 @@
 // chart computes it, written as an ESRI ASCII grid.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -14,6 +15,8 @@
 #include "charts/ChartRaster.h"
 #include "contour/MatrixException.h"
 #include "contour/NumericException.h"
+#include "contour/RasterGridder.h"
+#include "contour/SizeLimitException.h"
 #include "document/ProjectFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Progress.h"
@@ -46,9 +49,9 @@ private:
     bool shown_ = false;
 };
 
-std::string Number(double v) {
+std::string Number(double v, const char* format) {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.6f", v);
+    std::snprintf(buf, sizeof buf, format, v);
     return buf;
 }
 
@@ -111,14 +114,20 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     const int methodIndex = method.empty() ? -1 : (method == "kriging" ? 1 : 0);
 
+    ChartRasterInput in;
     std::optional<ZoneGrid> grid;
     try {
+        in = PrepareChartRaster(zone, item, cellSize);
         std::optional<TerminalProgress> progress;
         if (isatty(STDERR_FILENO)) {
             progress.emplace(err);
         }
-        grid =
-            ComputeChartRaster(zone, item, cellSize, progress ? &*progress : nullptr, methodIndex);
+        grid = ComputeRaster(in.scatter.Samples(), in.frame.width, in.frame.height,
+                             methodIndex < 0 ? in.method : methodIndex, zone.rangeLow,
+                             zone.rangeHigh, progress ? &*progress : nullptr);
+    } catch (const SizeLimitException& e) {
+        err << "corvane-cli grid: zone " << zoneNumber << ": " << e.what() << "\n";
+        return kExitBadInput;
     } catch (const NumericException& e) {
         err << "corvane-cli grid: Kriging failed: " << e.what() << "\n";
         return kExitBadInput;
@@ -126,7 +135,6 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "corvane-cli grid: Kriging failed: " << e.Message() << "\n";
         return kExitBadInput;
     } catch (const std::bad_alloc&) {
-        // The Kriging system grows with the square of the point count.
         err << "corvane-cli grid: not enough memory for zone " << zoneNumber << "\n";
         return kExitBadInput;
     }
@@ -138,32 +146,42 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::string text;
     text += "ncols " + std::to_string(grid->cols) + "\n";
     text += "nrows " + std::to_string(grid->rows) + "\n";
-    text += "xllcorner 0\nyllcorner 0\n";
     if (units == "m") {
-        // One cell of cellSize pixels spans one raster step of the member.
-        const double dx = zone.spacingX / 100.0 / cellSize;
-        const double dy = zone.spacingY / 100.0 / cellSize;
+        // Metres on the member, as the contour command gives them: x to the
+        // right, y upward, the first row of measuring positions at y = 0 and
+        // the member below it. Each pixel's centre lies where its value was
+        // interpolated; one cell of cellSize pixels spans one raster step.
+        const double dx = std::max(zone.spacingX, 1) / 100.0 / cellSize;
+        const double dy = std::max(zone.spacingY, 1) / 100.0 / cellSize;
+        const int centre = cellSize / 2;  // of a cell, as the layout takes it
+        const double firstX = (in.originX - centre) * dx;
+        const double lastY = -(in.originY + (grid->rows - 1) - centre) * dy;
+        text +=
+            "xllcenter " + Number(firstX, "%.9g") + "\nyllcenter " + Number(lastY, "%.9g") + "\n";
         if (dx == dy) {
-            text += "cellsize " + Number(dx) + "\n";
+            text += "cellsize " + Number(dx, "%.9g") + "\n";
         } else {
-            text += "dx " + Number(dx) + "\ndy " + Number(dy) + "\n";
+            text += "dx " + Number(dx, "%.9g") + "\ndy " + Number(dy, "%.9g") + "\n";
         }
     } else {
-        text += "cellsize 1\n";
+        text += "xllcorner 0\nyllcorner 0\ncellsize 1\n";
     }
     text += "NODATA_value -9999\n";
-    for (int r = 0; r < grid->rows; ++r) {
+    AtomicFile file(output);
+    bool written = file.Write(text.data(), text.size());
+    for (int r = 0; r < grid->rows && written; ++r) {
         const float* row = grid->Row(r);
+        text.clear();
         for (int c = 0; c < grid->cols; ++c) {
             if (c > 0) {
                 text += ' ';
             }
-            text += Number(row[c]);
+            text += Number(row[c], "%.6f");
         }
         text += '\n';
+        written = file.Write(text.data(), text.size());
     }
-    AtomicFile file(output);
-    if (!file.Write(text.data(), text.size()) || !file.Commit()) {
+    if (!written || !file.Commit()) {
         err << "corvane-cli grid: cannot write " << output << ": " << file.Error() << "\n";
         return kExitBadInput;
     }

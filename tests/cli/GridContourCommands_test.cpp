@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "CliRunner.h"
+#include "IsolineCheck.h"
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +51,7 @@ protected:
 struct Asc {
     std::vector<std::string> header;
     int cols = 0, rows = 0;
+    double xll = 0, yll = 0, cellsize = 0;
     std::vector<double> values;
 };
 
@@ -63,6 +66,12 @@ Asc ReadAsc(const std::string& path) {
             a.cols = std::stoi(value);
         if (key == "nrows")
             a.rows = std::stoi(value);
+        if (key == "xllcenter")
+            a.xll = std::stod(value);
+        if (key == "yllcenter")
+            a.yll = std::stod(value);
+        if (key == "cellsize")
+            a.cellsize = std::stod(value);
         if (key == "dx") {
             in >> key >> value;  // dy follows dx
             a.header.push_back(key + " " + value);
@@ -164,7 +173,8 @@ TEST_F(CliTest, ContourWritesEveryTracedLineWithItsLevel) {
 }
 
 TEST_F(CliTest, ContourInMetresLiesOnTheMember) {
-    // Zone 1: 20 x 15 points at 20 cm, so 0..3.8 m by 0..2.8 m.
+    // Zone 1: 20 x 15 points at 20 cm, so 0..3.8 m by 0..-2.8 m (y upward,
+    // the first row of points at y = 0).
     const std::string out = Out("m.geojson");
     ASSERT_EQ(RunCli("contour " + kDeck + " --zone 1 --units m -o " + out).status, 0);
     std::ifstream in(out);
@@ -179,12 +189,109 @@ TEST_F(CliTest, ContourInMetresLiesOnTheMember) {
         ASSERT_EQ(std::sscanf(text.c_str() + open, "[%lf,%lf]", &x, &y), 2);
         EXPECT_GE(x, 0.0);
         EXPECT_LE(x, 3.8 + 1e-9);
-        EXPECT_GE(y, 0.0);
-        EXPECT_LE(y, 2.8 + 1e-9);
+        EXPECT_LE(y, 0.0);
+        EXPECT_GE(y, -2.8 - 1e-9);
         ++coordinates;
         pos += 3;
     }
     EXPECT_GT(coordinates, 10);
+}
+
+// The coordinates of every line of `level` in a GeoJSON file, in order.
+std::vector<std::vector<std::pair<double, double>>> LinesOf(const std::string& path, float level) {
+    const std::string text = testing::ReadText(path);
+    const std::string tag = "\"level\":" + std::to_string(static_cast<int>(level)) + ",";
+    std::vector<std::vector<std::pair<double, double>>> lines;
+    for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+        std::size_t p = text.find("\"coordinates\":[", at) + 15;
+        auto& line = lines.emplace_back();
+        double x = 0, y = 0;
+        int used = 0;
+        while (std::sscanf(text.c_str() + p, "[%lf,%lf]%n", &x, &y, &used) == 2) {
+            line.emplace_back(x, y);
+            p += static_cast<std::size_t>(used) + 1;  // past the comma or the closing bracket
+        }
+    }
+    return lines;
+}
+
+TEST_F(CliTest, EveryVertexOfTheSampleIsolinesLiesWhereTheValuesSay) {
+    Project project;
+    ASSERT_EQ(LoadProjectFile(kDeck, project), LoadStatus::Ok);
+    for (int zone : {1, 2}) {
+        SCOPED_TRACE("zone " + std::to_string(zone));
+        const ZoneRecord& z = project.zones[static_cast<std::size_t>(zone - 1)];
+        // The measuring grid, row 0 holding the last row of points.
+        int cols = 0, rows = 0;
+        for (const PointRecord& p : z.points) {
+            cols = std::max(cols, p.x / z.spacingX + 1);
+            rows = std::max(rows, p.y / z.spacingY + 1);
+        }
+        std::vector<std::vector<float>> h(static_cast<std::size_t>(rows),
+                                          std::vector<float>(static_cast<std::size_t>(cols)));
+        for (const PointRecord& p : z.points) {
+            h[static_cast<std::size_t>(rows - 1 - p.y / z.spacingY)]
+             [static_cast<std::size_t>(p.x / z.spacingX)] = static_cast<float>(p.potential);
+        }
+        const std::string out = Out("deck.geojson");
+        ASSERT_EQ(
+            RunCli("contour " + kDeck + " --zone " + std::to_string(zone) + " --units m -o " + out)
+                .status,
+            0);
+        int vertices = 0;
+        for (float level : {-400.0f, -350.0f, -300.0f, -250.0f, -200.0f, -100.0f}) {
+            const auto lines = LinesOf(out, level);
+            for (const auto& line : lines) {
+                std::vector<testing::Vertex> v;
+                for (const auto& [x, y] : line) {
+                    v.emplace_back(x * 100.0 / z.spacingX, rows - 1 + y * 100.0 / z.spacingY);
+                }
+                // Coordinates in metres carry six decimals: 5e-6 of a 20 cm step.
+                EXPECT_EQ(testing::CheckIsoline(h, level, v, 1e-4), "") << "level " << level;
+                vertices += static_cast<int>(v.size());
+            }
+            if (zone == 1 && level == -300.0f) {
+                ASSERT_EQ(lines.size(), 1u);
+                EXPECT_EQ(lines[0].front(), lines[0].back());  // one closed ring
+            }
+        }
+        EXPECT_GT(vertices, 50);
+    }
+}
+
+TEST_F(CliTest, InMetresTheRasterAndTheIsolinesLieOnEachOther) {
+    // A zone whose potential rises 15 mV per column and 25 mV per row, so a
+    // line mirrored or shifted by a row lands on values far from its level.
+    Project project;
+    project.zones.emplace_back();
+    for (int iy = 0; iy < 8; ++iy) {
+        for (int ix = 0; ix < 12; ++ix) {
+            project.zones[0].points.push_back({ix * 20, iy * 20, -450 + 15 * ix + 25 * iy});
+        }
+    }
+    const std::string path = Out("tilted.xsy");
+    ASSERT_TRUE(SaveProjectFile(path, project).ok);
+    const std::pair<std::string, int> zones[] = {{path, 1}, {kDeck, 1}, {kDeck, 2}};
+    for (const auto& [source, zone] : zones) {
+        const std::string args = source + " --zone " + std::to_string(zone) + " --units m";
+        ASSERT_EQ(RunCli("grid " + args + " --item 4 -o " + Out("r.asc")).status, 0);
+        ASSERT_EQ(RunCli("contour " + args + " --levels -300 -o " + Out("c.geojson")).status, 0);
+        const Asc a = ReadAsc(Out("r.asc"));
+        const double topY = a.yll + (a.rows - 1) * a.cellsize;
+        const auto lines = LinesOf(Out("c.geojson"), -300.0f);
+        ASSERT_FALSE(lines.empty());
+        for (const auto& line : lines) {
+            for (const auto& [x, y] : line) {
+                EXPECT_LE(y, 0.0);
+                const int col = static_cast<int>(std::floor((x - a.xll) / a.cellsize + 0.5));
+                const int row = static_cast<int>(std::floor((topY - y) / a.cellsize + 0.5));
+                ASSERT_TRUE(col >= 0 && col < a.cols && row >= 0 && row < a.rows) << x << "," << y;
+                const double v = a.values[static_cast<std::size_t>(row) * a.cols + col];
+                EXPECT_NEAR(v, -300.0, 25.0)
+                    << source << " zone " << zone << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(CliTest, BadInputFailsWithStatus2AndNoFile) {
@@ -219,6 +326,55 @@ TEST_F(CliTest, BadInputFailsWithStatus2AndNoFile) {
         const CliRun r = RunCli(c.args);
         EXPECT_EQ(r.status, c.status) << c.args;
         EXPECT_FALSE(r.err.empty()) << c.args;
+        EXPECT_FALSE(fs::exists(out)) << c.args;
+    }
+}
+
+TEST_F(CliTest, CraftedSizesAreRefusedWithOneLineAndStatus2) {
+    auto save = [&](const std::string& name, const std::vector<PointRecord>& points, int spacing) {
+        Project p;
+        p.zones.emplace_back();
+        p.zones[0].spacingX = p.zones[0].spacingY = spacing;
+        p.zones[0].points = points;
+        const std::string path = Out(name);
+        EXPECT_TRUE(SaveProjectFile(path, p).ok);
+        return path;
+    };
+    std::vector<PointRecord> square;
+    for (int k = 0; k < 16; ++k) {
+        square.push_back({k % 4 * 20, k / 4 * 20, -200 - 10 * k});
+    }
+    std::vector<PointRecord> far = square, farLeft = square, wide = square, many;
+    far.push_back({2'000'000'000, 20, -300});
+    farLeft.push_back({-2'000'000'000, 20, -300});
+    wide.push_back({9000, 9000, -300});  // 90 m at 1 cm spacing
+    for (int k = 0; k < 20000; ++k) {
+        many.push_back({k % 200 * 20, k / 200 * 20, -400 + k % 173});
+    }
+    const std::string farPath = save("far.xsy", far, 20);
+    const std::string farLeftPath = save("far-left.xsy", farLeft, 20);
+    const std::string widePath = save("wide.xsy", wide, 1);
+    const std::string manyPath = save("many.xsy", many, 20);
+    const std::string out = Out("never.out");
+    struct Case {
+        std::string args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"grid " + farPath + " --zone 1 --item 5 --scale 100", "X=2000000000 cm"},
+        {"contour " + farPath + " --zone 1", "X=2000000000 cm"},
+        {"grid " + farLeftPath + " --zone 1 --item 5", "X=-2000000000 cm"},
+        {"contour " + farLeftPath + " --zone 1 --scale 10", "X=-2000000000 cm"},
+        {"grid " + widePath + " --zone 1 --item 4 --scale 1", "72008×72008像素"},
+        {"contour " + widePath + " --zone 1 --scale 1", "72008×72008像素"},
+        {"grid " + manyPath + " --zone 1 --item 5 --method kriging --scale 1", "20000个测点"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = RunCli(c.args + " -o " + out);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.err.find("zone 1: "), r.err.find(": ") + 2) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_FALSE(fs::exists(out)) << c.args;
     }
 }

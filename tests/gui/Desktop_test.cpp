@@ -1,7 +1,9 @@
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -91,6 +93,27 @@ TEST(DesktopTest, FaceNamesMapToInstalledChineseFamilies) {
     // Chinese text is drawn with real glyphs.
     const QFontMetrics metrics(QFont(QStringLiteral("宋体")));
     EXPECT_TRUE(metrics.inFont(QChar(0x6D4B)));  // 测
+}
+
+// Qt's own texts are Chinese once the program has started: the file dialog,
+// its question before replacing a file, an edit's context menu.
+TEST_F(ShellTest, QtsOwnTextsAreChinese) {
+    auto chinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+    };
+    QFileDialog dialog(frame());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    EXPECT_TRUE(chinese(dialog.labelText(QFileDialog::LookIn)))
+        << dialog.labelText(QFileDialog::LookIn).toStdString();
+    EXPECT_TRUE(chinese(dialog.labelText(QFileDialog::FileType)));
+    const QString replace = QCoreApplication::translate(
+        "QFileDialog", "%1 already exists.\nDo you want to replace it?");
+    EXPECT_TRUE(chinese(replace)) << replace.toStdString();
+    std::unique_ptr<QMenu> menu(frame()->memberNameBox()->createStandardContextMenu());
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_TRUE(chinese(menu->actions().first()->text()));
 }
 
 TEST(DesktopTest, InstallPutsTheDesktopEntryAndMimeTypeInPlace) {

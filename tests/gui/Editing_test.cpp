@@ -102,18 +102,42 @@ TEST_F(EditingTest, PointDialogRangesAndSpinStepping) {
     EXPECT_FALSE(locked.ySpin()->isEnabled());
 }
 
+// What the user types first replaces the value shown; when a point is
+// edited, a position out of the typed range (from a file) is no obstacle.
+TEST_F(EditingTest, PointDialogTypingReplacesTheValueAndEditSkipsThePosition) {
+    for (bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "edit" : "add");
+        PointDialogData data;
+        data.potential = -250;
+        data.x = editing ? 9500 : 0;
+        data.positionEditable = !editing;
+        DlgNewPoint dialog(data, prompts);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("-300"));
+        EXPECT_EQ(dialog.potentialEdit()->text(), QStringLiteral("-300"));
+        EXPECT_EQ(dialog.xEdit()->isReadOnly(), editing);
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.Data().potential, -300);
+        EXPECT_EQ(dialog.Data().x, data.x);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST_F(EditingTest, EditAndDeleteNeedASelectedPointAndMoreThanOne) {
     EXPECT_FALSE(frame()->FindAction(cmd::kEditPoint)->isEnabled());
     doc()->SelectPoint(2);
     EXPECT_TRUE(frame()->FindAction(cmd::kEditPoint)->isEnabled());
     EXPECT_TRUE(frame()->FindAction(cmd::kDeletePoint)->isEnabled());
 
-    // Edit changes the potential only, whatever the position edits say.
+    // Edit changes the potential only; the position is shown, not asked.
     const corvane::PointRecord before = zone().points[2];
     prompts.pointDialogs.push_back([](DlgNewPoint& d) {
         EXPECT_FALSE(d.xSpin()->isEnabled());
+        EXPECT_TRUE(d.xEdit()->isReadOnly());
+        EXPECT_TRUE(d.yEdit()->isReadOnly());
         TypeInto(d.potentialEdit(), QStringLiteral("-499"));
-        TypeInto(d.xEdit(), QStringLiteral("1"));
         return true;
     });
     ASSERT_TRUE(frame()->ExecuteCommand(cmd::kEditPoint));

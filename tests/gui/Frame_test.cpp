@@ -21,9 +21,12 @@ TEST_F(ShellTest, UncommittedTicksSurviveAnEditThatRebuildsTheRows) {
     OpenSample();
     QTreeWidget* list = frame()->workSpace()->zoneList();
     list->topLevelItem(2)->setCheckState(0, Qt::Checked);
-    prompts.pointDialogs.push_back(EnterPoint(-100, 9000, 9000));
-    ASSERT_TRUE(frame()->ExecuteCommand(cmd::kAddPoint));
-    EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("301"));
+    // Renaming the zone in the panel rebuilds the rows.
+    QLineEdit* name = frame()->workSpace()->parametersPanel()->nameEdit();
+    name->setFocus();
+    TypeInto(name, QStringLiteral("新名"));
+    frame()->memberNameBox()->setFocus();
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("新名"));
     EXPECT_EQ(list->topLevelItem(2)->checkState(0), Qt::Checked);
     EXPECT_EQ(project().zones[2].ticked, 0);  // not committed yet
 
@@ -114,7 +117,8 @@ TEST_F(ShellTest, ARecentFileThatIsGoneIsDroppedFromTheList) {
     ASSERT_TRUE(QFile::remove(p));
     ASSERT_TRUE(frame()->ExecuteCommand(cmd::kRecentFile1));
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("文件打开失败!")));
+    // The system's reason is given in the user's language.
+    EXPECT_EQ(prompts.messages[0], QStringLiteral("文件打开失败!\n文件或目录不存在"));
     EXPECT_FALSE(frame()->recentFiles().contains(QFileInfo(p).absoluteFilePath()));
 }
 

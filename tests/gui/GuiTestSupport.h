@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -127,6 +128,12 @@ inline void TypeInto(QLineEdit* edit, const QString& text) {
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
+}
+
+// A mouse click on a row of a list, as a user makes it.
+inline void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = {}) {
+    const QRect r = list->visualItemRect(list->topLevelItem(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, r.center());
 }
 
 // A point dialog handler that types the values and presses OK.

@@ -20,11 +20,7 @@ using Answer = CorvanePrompts::Answer;
 class ShellFileTest : public ShellTest {
 protected:
     QTreeWidget* list() const { return frame()->workSpace()->zoneList(); }
-    void ClickRow(int row) {
-        QTreeWidgetItem* item = list()->topLevelItem(row);
-        const QRect r = list()->visualItemRect(item);
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, r.center());
-    }
+    void ClickRow(int row) { guitest::ClickRow(list(), row); }
     void ClickTick(int row) {
         QTreeWidgetItem* item = list()->topLevelItem(row);
         item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);

@@ -552,9 +552,10 @@ TEST_F(TransferTest, SaveQuestionComesFirstAndTheProjectBecomesUntitled) {
     EXPECT_TRUE(dialogShown);
     EXPECT_TRUE(QFileInfo::exists(saved));
 
-    // Busy: the command is inert.
+    // Busy: the command stays on the menu but does nothing.
     dialogShown = false;
     doc()->SetBusy(true);
+    EXPECT_TRUE(frame()->FindAction(cmd::kDataTransfer)->isEnabled());
     EXPECT_EQ(RunCommand(cancelDialog), -1);
     EXPECT_FALSE(dialogShown);
     doc()->SetBusy(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "charts/ChartSize.h"
 #include "contour/CContourValues.h"
 #include "document/ZoneRecord.h"
 
@@ -12,18 +13,21 @@ int CellSizeFromDisplayScale(int displayScale) {
 }
 
 std::vector<PointCell> BuildPointCells(const ZoneRecord& zone, int cellSize) {
-    const int sx = std::max(zone.spacingX, 1);
-    const int sy = std::max(zone.spacingY, 1);
+    const std::int64_t sx = std::max(zone.spacingX, 1);
+    const std::int64_t sy = std::max(zone.spacingY, 1);
+    const std::int64_t cell = cellSize;
     std::vector<PointCell> cells;
     cells.reserve(zone.points.size());
     for (const PointRecord& p : zone.points) {
+        const std::int64_t ix = p.x / sx;
+        const std::int64_t iy = p.y / sy;
         PointCell c;
-        c.ix = p.x / sx;
-        c.iy = p.y / sy;
-        c.left = c.ix * cellSize;
-        c.top = c.iy * cellSize;
-        c.right = c.left + cellSize;
-        c.bottom = c.top + cellSize;
+        c.ix = static_cast<std::int32_t>(ix);
+        c.iy = static_cast<std::int32_t>(iy);
+        c.left = static_cast<std::int32_t>(ix * cell);
+        c.top = static_cast<std::int32_t>(iy * cell);
+        c.right = static_cast<std::int32_t>((ix + 1) * cell);
+        c.bottom = static_cast<std::int32_t>((iy + 1) * cell);
         c.value = p.potential;
         cells.push_back(c);
     }
@@ -37,6 +41,13 @@ IntRect ChartExtent(const std::vector<PointCell>& cells) {
         r.bottom = std::max(r.bottom, c.bottom);
     }
     return r;
+}
+
+GridFrame BuildChartFrame(const ZoneRecord& zone, int cellSize, int item) {
+    CheckChartSize(zone, cellSize, item);
+    std::vector<PointCell> cells = BuildPointCells(zone, cellSize);
+    const IntRect extent = ChartExtent(cells);
+    return ComputeGridFrame(std::move(cells), extent.Width(), extent.Height(), &zone);
 }
 
 std::vector<float> DefaultSegments(int testType, int zmin, int zmax) {

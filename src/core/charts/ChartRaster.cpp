@@ -1,5 +1,7 @@
 #include "charts/ChartRaster.h"
 
+#include <algorithm>
+
 #include "charts/ChartLayout.h"
 #include "contour/RasterGridder.h"
 #include "document/ZoneRecord.h"
@@ -8,12 +10,18 @@ namespace corvane {
 
 ChartRasterInput PrepareChartRaster(const ZoneRecord& zone, int item, int cellSize) {
     ChartRasterInput in;
-    std::vector<PointCell> cells = BuildPointCells(zone, cellSize);
-    const IntRect extent = ChartExtent(cells);
-    in.frame = ComputeGridFrame(std::move(cells), extent.Width(), extent.Height(), &zone);
+    in.frame = BuildChartFrame(zone, cellSize, item);
     in.scatter.Load(in.frame.cells, in.frame.width, in.frame.height);
     const int mode = item == kItemZoneSpectrum ? zone.modeZone : zone.modeSimulated;
     in.method = mode == 1 ? 1 : 0;
+    if (!in.scatter.Samples().empty()) {
+        // The samples were shifted by the snapped minimum and a quarter of
+        // the frame; the nodes are taken q pixels before the shifted origin.
+        const int n = std::max(in.frame.width, in.frame.height);
+        const int q = RasterNodeShift(in.frame.width, in.frame.height);
+        in.originX = in.scatter.xmin + n / 4.0 - q;
+        in.originY = in.scatter.ymin + n / 4.0 - q;
+    }
     return in;
 }
 

@@ -22,13 +22,22 @@ struct ChartRasterInput {
     GridFrame frame;
     CScatterSet scatter;
     int method = 0;  // the zone's method for the item, 0 or 1
+    // The chart position (pixels, in the frame of the cell centres) at which
+    // raster node (0, 0) is interpolated; node (col, row) lies col and row
+    // pixels further right and down.
+    double originX = 0.0;
+    double originY = 0.0;
 };
 
+// Throws SizeLimitException when MeasureChart refuses the chart.
 ChartRasterInput PrepareChartRaster(const ZoneRecord& zone, int item, int cellSize);
 
 // Grids the raster of item 4 or 5 afresh with the zone's method, or with
 // `method` when it is 0 or 1. Nothing when the chart is empty or the
-// computation was cancelled. Kriging may throw NumericException.
+// computation was cancelled. Throws SizeLimitException (with the text for
+// the user) when the chart or the Kriging system is beyond the size limits,
+// std::bad_alloc when memory runs out, and NumericException when Kriging
+// has no samples.
 std::optional<ZoneGrid> ComputeChartRaster(const ZoneRecord& zone, int item, int cellSize,
                                            ProgressSink* progress = nullptr, int method = -1);
 

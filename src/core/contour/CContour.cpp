@@ -38,9 +38,10 @@ bool CContour::Generate(ProgressSink* progress, int threads) {
         for (int k = 0; k < n; ++k) {
             LevelCurveList list;
             tracer.SetCurveList(&list);
-            if (tracer.TraceLevel(levels.GetValue(k))) {
-                lines_.push_back(std::move(list));
+            if (!tracer.TraceLevel(levels.GetValue(k))) {
+                return false;
             }
+            lines_.push_back(std::move(list));
             if (progress != nullptr) {
                 progress->SetProgress((k + 1) * 100 / n);
                 if (progress->IsCancelled()) {

@@ -5,6 +5,7 @@
 #include "contour/EdgeCrossing.h"
 #include "contour/ParallelFor.h"
 #include "contour/SimdKernels.h"
+#include "contour/SizeLimitException.h"
 
 namespace corvane {
 
@@ -15,20 +16,22 @@ bool CContourTracer::TraceLevel(float level) {
     if (rows < 2 || cols < 2 || values_ == nullptr || list_ == nullptr) {
         return true;
     }
-    if (!xSide_ && !C2DMemAllocator<float>::AllocMemory2D(xSide_, rows, cols - 1)) {
-        return true;
+    if (static_cast<std::int64_t>(rows) * cols > kMaxGridNodes) {
+        return false;
     }
-    if (!ySide_ && !C2DMemAllocator<float>::AllocMemory2D(ySide_, rows - 1, cols)) {
-        return true;
-    }
-    // The tables were made for the grid size of the first level.
+    // The tables are made at the first level and again when the grid size
+    // changes; without them nothing can be traced.
     if (xSide_.rows() != rows || xSide_.cols() != cols - 1) {
-        return true;
+        C2DMemAllocator<float>::FreeMemory2D(xSide_);
+        C2DMemAllocator<float>::FreeMemory2D(ySide_);
+        if (!C2DMemAllocator<float>::AllocMemory2D(xSide_, rows, cols - 1) ||
+            !C2DMemAllocator<float>::AllocMemory2D(ySide_, rows - 1, cols)) {
+            C2DMemAllocator<float>::FreeMemory2D(xSide_);
+            return false;
+        }
     }
     dx_ = (info_.xmax - info_.xmin) / static_cast<float>(cols - 1);
     dy_ = (info_.ymax - info_.ymin) / static_cast<float>(rows - 1);
-    stepBudget_ =
-        static_cast<long long>(rows) * (cols - 1) + static_cast<long long>(rows - 1) * cols + 2;
     ComputeEdgeCrossings();
     TraceOpenLines();
     TraceClosedLines();
@@ -91,9 +94,6 @@ bool CContourTracer::OnBorder(const CrossingPoint& p) const {
 }
 
 void CContourTracer::AcceptNextPoint(int i, int j, int isHorizontal) {
-    if (i < 0 || i >= info_.rows || j < 0 || j >= info_.cols) {
-        return;
-    }
     next_ = CrossingPoint{i, j, isHorizontal, 0.0f, 0.0f};
     ComputeCoordinates(next_);
     curve_->push_back(CurvePoint{next_.x, next_.y});
@@ -142,20 +142,31 @@ bool CContourTracer::FindNextPoint() {
         oi = i, oj = j - 1, oH = 0;
         h0 = values_[i][j], h1 = values_[i + 1][j];
     }
+    // The walk only steps onto an edge that the level crosses and no line
+    // has passed. Entering a cell through a crossing leaves an odd number of
+    // such edges in it, so a line only ends on the border or where it began.
     const float a = Entry(ai, aj, aH);
     const float b = Entry(bi, bj, bH);
+    const bool hasA = EdgeHasCrossing(a);
+    const bool hasB = EdgeHasCrossing(b);
     bool takeA;
-    if (a < b) {
-        takeA = a > 0.0f;
-    } else if (a > b) {
-        takeA = !(b > 0.0f);
-    } else if (a < 0.0f) {
+    if (hasA && hasB) {
+        // A saddle: the side crossed nearer to the entry edge wins; a tie goes
+        // to the side of the entry point's half of the edge.
+        if (a != b) {
+            takeA = a < b;
+        } else {
+            const float t = static_cast<float>((static_cast<double>(level_) - h0) /
+                                               (static_cast<double>(h1) - h0));
+            takeA = t <= 0.5f;
+        }
+    } else if (hasA || hasB) {
+        takeA = hasA;
+    } else if (EdgeHasCrossing(Entry(oi, oj, oH))) {
         AcceptNextPoint(oi, oj, oH);
         return true;
     } else {
-        const float t =
-            static_cast<float>((static_cast<double>(level_) - h0) / (static_cast<double>(h1) - h0));
-        takeA = t <= 0.5f;
+        return false;
     }
     if (takeA) {
         AcceptNextPoint(ai, aj, aH);
@@ -177,10 +188,7 @@ void CContourTracer::TraceOneOpenLine(const CrossingPoint& start, const Crossing
     curve_->push_back(CurvePoint{current_.x, current_.y});
     Entry(current_.i, current_.j, current_.isHorizontal) = kNoCrossing;
     previous_ = previous;
-    for (long long step = 0; step < stepBudget_; ++step) {
-        if (!FindNextPoint()) {
-            return;
-        }
+    while (FindNextPoint()) {
         previous_ = current_;
         current_ = next_;
         if (OnBorder(current_)) {
@@ -222,10 +230,7 @@ void CContourTracer::TraceOneClosedLine(int i, int j) {
     current_ = CrossingPoint{i, j, 0, 0, 0};
     ComputeCoordinates(current_);
     curve_->push_back(CurvePoint{current_.x, current_.y});
-    for (long long step = 0; step < stepBudget_; ++step) {
-        if (!FindNextPoint()) {
-            break;
-        }
+    while (FindNextPoint()) {
         previous_ = current_;
         current_ = next_;
         if (current_.i == i && current_.j == j && current_.isHorizontal == 0) {

@@ -19,7 +19,10 @@ struct CrossingPoint {
 
 // Traces the isolines of one level over a measuring grid: open lines from
 // border to border, then closed lines inside, walking from edge crossing to
-// edge crossing through the cells.
+// edge crossing through the cells. A node equal to the level counts as
+// slightly higher (kLevelRaise), so every vertex lies strictly inside an edge
+// whose two nodes lie on either side of the level, at the linear
+// interpolation between them.
 class CContourTracer {
 public:
     CContourTracer() = default;
@@ -32,9 +35,10 @@ public:
     // Threads for the crossing pass (0: all cores).
     void SetThreads(int threads) { threads_ = threads; }
 
-    // Appends the lines of `level` to the curve list. Always true; a grid
-    // with fewer than two rows or columns has no edges and gives no lines,
-    // as does a level whose crossing tables cannot be allocated.
+    // Appends the lines of `level` to the curve list. A grid with fewer than
+    // two rows or columns has no edges and gives no lines. False when the
+    // crossing tables cannot be allocated or the grid has more than
+    // kMaxGridNodes nodes (nothing is appended then).
     bool TraceLevel(float level);
 
     // The crossing tables as the last level left them (for tests).
@@ -69,7 +73,6 @@ private:
     int threads_ = 0;
     float dx_ = 0.0f;
     float dy_ = 0.0f;
-    long long stepBudget_ = 0;
     // Interior column edges that had a crossing after the crossing pass,
     // ordered as the closed-line scan visits them (column, then row).
     std::vector<std::int64_t> closedStarts_;

@@ -1,6 +1,9 @@
 #include "contour/CGeoData.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "contour/SizeLimitException.h"
 
 namespace corvane {
 
@@ -14,7 +17,8 @@ bool CGeoData::Load(const GridFrame& frame) {
     info_.cols = frame.cols;
     info_.rows = frame.rows;
     C2DMemAllocator<float>::FreeMemory2D(values_);
-    if (!C2DMemAllocator<float>::AllocMemory2D(values_, info_.rows, info_.cols)) {
+    if (static_cast<std::int64_t>(info_.rows) * info_.cols > kMaxGridNodes ||
+        !C2DMemAllocator<float>::AllocMemory2D(values_, info_.rows, info_.cols)) {
         return false;
     }
     std::fill_n(values_.data(), static_cast<std::size_t>(info_.rows) * info_.cols, 0.0f);

@@ -16,7 +16,8 @@ public:
     CGeoData() = default;
     virtual ~CGeoData() = default;
 
-    // False when the grid cannot be allocated; values are then null.
+    // False when the grid cannot be allocated or has more than kMaxGridNodes
+    // nodes; values are then null.
     bool Load(const GridFrame& frame);
 
     const GridInfo& GetInfo() const { return info_; }

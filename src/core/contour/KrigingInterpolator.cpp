@@ -1,15 +1,18 @@
 #include "contour/KrigingInterpolator.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <utility>
 
 #include "contour/LUDecompose.h"
+#include "contour/SizeLimitException.h"
 
 namespace corvane {
 
 KrigingInterpolator::KrigingInterpolator(const SamplePoint* first, const SamplePoint* last,
-                                         double slope)
+                                         double slope, ProgressSink* progress)
     : slope_(slope) {
     given_ = static_cast<std::size_t>(last - first);
     std::map<std::pair<double, double>, std::size_t> seen;
@@ -30,6 +33,17 @@ KrigingInterpolator::KrigingInterpolator(const SamplePoint* first, const SampleP
     first = samples_.data();
     n_ = static_cast<int>(samples_.size());
     const int m = n_ + 1;
+    const std::int64_t bytes =
+        static_cast<std::int64_t>(m) * m * static_cast<std::int64_t>(sizeof(double));
+    if (bytes > kMaxKrigingBytes) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "克里金插值的测点过多：%d个测点需要%lld MB内存，"
+                      "超过%lld MB的上限，请改用距离加权反比插值法！",
+                      n_, static_cast<long long>((bytes + (1 << 20) - 1) >> 20),
+                      static_cast<long long>(kMaxKrigingBytes >> 20));
+        throw SizeLimitException(text);
+    }
     A_.Resize(m, m);
     for (int i = 0; i < n_; ++i) {
         double* row = A_.Row(i);
@@ -43,7 +57,7 @@ KrigingInterpolator::KrigingInterpolator(const SamplePoint* first, const SampleP
     }
     A_.Row(n_)[n_] = 0.0;
     int parity = 1;
-    LUDecompose(A_, permutation_, parity);
+    decomposed_ = LUDecompose(A_, permutation_, parity, progress);
 }
 
 double KrigingInterpolator::InterpolateAt(double x, double y, const SamplePoint* given,

@@ -7,14 +7,23 @@
 
 namespace corvane {
 
+class ProgressSink;
+
 // Ordinary Kriging with the linear variogram slope x h and no nugget. The
-// system is built and decomposed once in the constructor (which throws
-// NumericException for an empty sample range). Samples at the same position
-// (two points in one raster cell) would make the system singular and the
-// values meaningless, so they are merged into one sample with their mean.
+// system is built and decomposed once in the constructor, which throws
+// NumericException for an empty sample range and SizeLimitException when
+// the system would take more than kMaxKrigingBytes (about 16,000 samples).
+// Samples at the same position (two points in one raster cell) would make
+// the system singular and the values meaningless, so they are merged into
+// one sample with their mean.
 class KrigingInterpolator : public Interpolator {
 public:
-    KrigingInterpolator(const SamplePoint* first, const SamplePoint* last, double slope);
+    // The decomposition reports to `progress` per panel and stops at a
+    // cancel there; Decomposed() then says false and nothing may be solved.
+    KrigingInterpolator(const SamplePoint* first, const SamplePoint* last, double slope,
+                        ProgressSink* progress = nullptr);
+
+    bool Decomposed() const { return decomposed_; }
 
     // Solves the decomposed system for (x, y); the samples given here must be
     // those given to the constructor.
@@ -38,6 +47,7 @@ private:
     std::vector<int> permutation_;
     int n_ = 0;
     double slope_ = 0.0;
+    bool decomposed_ = false;
     std::vector<double> b_;  // reused between calls
 };
 

@@ -8,6 +8,7 @@
 #include "contour/NumericException.h"
 #include "contour/ParallelFor.h"
 #include "contour/SimdKernels.h"
+#include "platform/Progress.h"
 
 namespace corvane {
 
@@ -16,7 +17,7 @@ namespace corvane {
 // multiply-adds (rows in parallel), and then decomposed column by column
 // exactly as Crout's method walks, with the same pivot rule and whole-row
 // swaps. Only the order of the sums differs from the column-at-a-time walk.
-void LUDecompose(Matrix& a, std::vector<int>& permutation, int& parity) {
+bool LUDecompose(Matrix& a, std::vector<int>& permutation, int& parity, ProgressSink* progress) {
     constexpr int kW = simd::kPanelWidth;
     const int n = a.Rows();
     parity = 1;
@@ -38,6 +39,9 @@ void LUDecompose(Matrix& a, std::vector<int>& permutation, int& parity) {
     std::vector<double> panel(static_cast<std::size_t>(n) * kW);
     const int threads = n >= 256 ? DefaultThreadCount() : 1;
     for (int j0 = 0; j0 < n; j0 += kW) {
+        if (progress != nullptr && progress->IsCancelled()) {
+            return false;
+        }
         const int jb = std::min(kW, n - j0);
         for (int i = 0; i < n; ++i) {
             double* p = &panel[static_cast<std::size_t>(i) * kW];
@@ -102,7 +106,14 @@ void LUDecompose(Matrix& a, std::vector<int>& permutation, int& parity) {
         for (int i = 0; i < n; ++i) {
             std::copy_n(&panel[static_cast<std::size_t>(i) * kW], jb, a.Row(i) + j0);
         }
+        if (progress != nullptr) {
+            // Column j costs about j (n - j / 2) multiply-adds, so the first
+            // x n columns hold x^2 (3 - x) / 2 of the work.
+            const double x = static_cast<double>(j0 + jb) / n;
+            progress->SetProgress(static_cast<int>(100.0 * x * x * (3.0 - x) / 2.0));
+        }
     }
+    return true;
 }
 
 void LUBackSubstitute(const Matrix& a, const std::vector<int>& permutation,

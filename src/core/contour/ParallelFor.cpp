@@ -1,6 +1,8 @@
 #include "contour/ParallelFor.h"
 
 #include <algorithm>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -13,12 +15,31 @@ int DefaultThreadCount() {
 
 void RunOnThreads(int threads, const std::function<void(int)>& fn) {
     threads = std::max(threads, 1);
-    std::vector<std::jthread> workers;
-    workers.reserve(static_cast<std::size_t>(threads - 1));
-    for (int t = 1; t < threads; ++t) {
-        workers.emplace_back([&fn, t] { fn(t); });
+    // An exception escaping a thread would terminate the program: the first
+    // one is kept and thrown again here once every thread has finished.
+    std::exception_ptr failure;
+    std::mutex mutex;
+    auto guarded = [&](int t) {
+        try {
+            fn(t);
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        workers.reserve(static_cast<std::size_t>(threads - 1));
+        for (int t = 1; t < threads; ++t) {
+            workers.emplace_back(guarded, t);
+        }
+        guarded(0);
     }
-    fn(0);
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 void ParallelFor(int count, int threads, const std::function<void(int, int)>& fn) {

@@ -11,6 +11,7 @@
 #include "contour/KrigingInterpolator.h"
 #include "contour/ParallelFor.h"
 #include "contour/SimdKernels.h"
+#include "contour/SizeLimitException.h"
 #include "platform/Progress.h"
 
 namespace corvane {
@@ -18,10 +19,15 @@ namespace {
 
 constexpr double kFarAway = 1e100;  // padding sample position, never within any radius
 
-// Row progress and cancel shared by the workers.
+// Row progress and cancel shared by the workers. The rows run from `base`
+// percent (what came before them) to 100.
 class RowProgress {
 public:
     RowProgress(ProgressSink* sink, int totalRows) : sink_(sink), total_(totalRows) {}
+
+    ProgressSink* Sink() const { return sink_; }
+    void SetBase(int percent) { base_ = percent; }
+    void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
 
     bool Cancelled() {
         if (cancelled_.load(std::memory_order_relaxed)) {
@@ -39,7 +45,8 @@ public:
         if (sink_ == nullptr) {
             return;
         }
-        const int percent = static_cast<int>(static_cast<long long>(done) * 100 / total_);
+        const int percent =
+            base_ + static_cast<int>(static_cast<long long>(done) * (100 - base_) / total_);
         std::lock_guard lock(mutex_);
         if (percent > reported_) {
             reported_ = percent;
@@ -56,46 +63,89 @@ private:
     std::atomic<bool> cancelled_{false};
     std::mutex mutex_;
     int reported_ = -1;
+    int base_ = 0;
 };
 
-// Sample indices per square bucket, each bucket's indices ascending.
+// Passes a sub-task's 0..100 on as 0..`share` of the whole.
+class ShareOfProgress : public ProgressSink {
+public:
+    ShareOfProgress(ProgressSink* sink, int share) : sink_(sink), share_(share) {}
+    void SetProgress(int percent) override {
+        if (sink_ != nullptr) {
+            sink_->SetProgress(percent * share_ / 100);
+        }
+    }
+    bool IsCancelled() const override { return sink_ != nullptr && sink_->IsCancelled(); }
+
+private:
+    ProgressSink* sink_;
+    int share_;
+};
+
+// Sample indices per square bucket, each bucket's indices ascending. The
+// buckets cover only the samples that can lie within the radius of some node
+// of the raster, so the table is sized by the raster it serves (and never
+// beyond kMaxBuckets), whatever the samples' spread.
 struct BucketGrid {
-    double x0 = 0.0, y0 = 0.0, size = 1.0;
+    static constexpr double kMinSize = 32.0;
+    static constexpr double kMaxBuckets = 1 << 20;
+
+    double x0 = 0.0, y0 = 0.0, size = kMinSize;
     int nx = 1, ny = 1;
     std::vector<int> start;  // nx * ny + 1 offsets into index
     std::vector<int> index;
 
-    BucketGrid(const std::vector<SamplePoint>& s, double bucketSize) : size(bucketSize) {
-        double x1 = 0.0, y1 = 0.0;
-        if (!s.empty()) {
-            x0 = x1 = s[0].x;
-            y0 = y1 = s[0].y;
-        }
+    // Nodes at x in [nodeX0, nodeX1] and y in [nodeY0, nodeY1]; a sample
+    // farther than `reach` from that box in x or y is left out.
+    BucketGrid(const std::vector<SamplePoint>& s, double nodeX0, double nodeY0, double nodeX1,
+               double nodeY1, double reach) {
+        x0 = nodeX0 - reach;
+        y0 = nodeY0 - reach;
+        double x1 = nodeX1 + reach;
+        double y1 = nodeY1 + reach;
+        // Shrink the box to the samples inside it, when there are any.
+        double sx0 = x1, sy0 = y1, sx1 = x0, sy1 = y0;
         for (const SamplePoint& p : s) {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
+            if (Inside(p, x1, y1)) {
+                sx0 = std::min(sx0, p.x);
+                sy0 = std::min(sy0, p.y);
+                sx1 = std::max(sx1, p.x);
+                sy1 = std::max(sy1, p.y);
+            }
         }
+        if (sx0 <= sx1) {
+            x0 = sx0;
+            y0 = sy0;
+            x1 = sx1;
+            y1 = sy1;
+        }
+        size = std::max(kMinSize, std::sqrt((x1 - x0) * (y1 - y0) / kMaxBuckets));
         nx = static_cast<int>((x1 - x0) / size) + 1;
         ny = static_cast<int>((y1 - y0) / size) + 1;
-        start.assign(static_cast<std::size_t>(nx) * ny + 1, 0);
-        std::vector<int> cell(s.size());
+        start.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny) + 1, 0);
+        std::vector<int> cell(s.size(), -1);
         for (std::size_t i = 0; i < s.size(); ++i) {
-            cell[i] = CellOf(s[i].x, s[i].y);
-            ++start[static_cast<std::size_t>(cell[i]) + 1];
+            if (Inside(s[i], x1, y1)) {
+                cell[i] = CellOf(s[i].x, s[i].y);
+                ++start[static_cast<std::size_t>(cell[i]) + 1];
+            }
         }
         for (std::size_t c = 1; c < start.size(); ++c) {
             start[c] += start[c - 1];
         }
-        index.resize(s.size());
+        index.resize(static_cast<std::size_t>(start.back()));
         std::vector<int> fill(start.begin(), start.end() - 1);
         for (std::size_t i = 0; i < s.size(); ++i) {
-            index[static_cast<std::size_t>(fill[static_cast<std::size_t>(cell[i])]++)] =
-                static_cast<int>(i);
+            if (cell[i] >= 0) {
+                index[static_cast<std::size_t>(fill[static_cast<std::size_t>(cell[i])]++)] =
+                    static_cast<int>(i);
+            }
         }
     }
 
+    bool Inside(const SamplePoint& p, double x1, double y1) const {
+        return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+    }
     int Clamp(double v, double origin, int count) const {
         const double f = std::floor((v - origin) / size);
         if (f < 0) {
@@ -118,7 +168,9 @@ void IdwRaster(const std::vector<SamplePoint>& samples, int width, int height, i
                RowProgress& progress, int threads) {
     constexpr int kTile = 8;
     const double r2 = SquaredRadiusBound(kIdwRadius);
-    const BucketGrid buckets(samples, 32.0);
+    // One unit more than the radius keeps every sample within the radius of
+    // a node inside the buckets whatever the rounding.
+    const BucketGrid buckets(samples, -q, -q, width - 1 - q, height - 1 - q, kIdwRadius + 1.0);
     const std::size_t n = samples.size();
     const int bands = (height + kTile - 1) / kTile;
     std::atomic<int> nextBand{0};
@@ -207,7 +259,19 @@ void IdwRaster(const std::vector<SamplePoint>& samples, int width, int height, i
 
 void KrigingRaster(const std::vector<SamplePoint>& given, int width, int height, int q, float* out,
                    RowProgress& progress, int threads) {
-    const KrigingInterpolator kriging(given.data(), given.data() + given.size(), kKrigingSlope);
+    // The decomposition's share of the progress: about n^3 / 3 multiply-adds
+    // against one distance per sample and pixel.
+    const double n3 = std::pow(static_cast<double>(given.size()), 3.0) / 3.0;
+    const double pixels = static_cast<double>(width) * height * static_cast<double>(given.size());
+    const int share = static_cast<int>(100.0 * n3 / (n3 + pixels + 1.0));
+    ShareOfProgress decomposition(progress.Sink(), share);
+    const KrigingInterpolator kriging(given.data(), given.data() + given.size(), kKrigingSlope,
+                                      &decomposition);
+    if (!kriging.Decomposed()) {
+        progress.Cancel();
+        return;
+    }
+    progress.SetBase(share);
     const std::vector<SamplePoint>& samples = kriging.MergedSamples();
     const std::vector<double> dual = kriging.DualWeights();
     const std::size_t n = samples.size();
@@ -240,6 +304,11 @@ void KrigingRaster(const std::vector<SamplePoint>& given, int width, int height,
 }
 
 }  // namespace
+
+int RasterNodeShift(int width, int height) {
+    const int nmax = width > height ? width : height;
+    return (nmax / 2) / 2;
+}
 
 double SquaredRadiusBound(double radius) {
     double r2 = radius * radius;
@@ -280,7 +349,7 @@ void RasterMinMax(const float* values, std::size_t count, int rangeLow, int rang
 std::optional<ZoneGrid> ComputeRaster(const std::vector<SamplePoint>& samples, int width,
                                       int height, int method, int rangeLow, int rangeHigh,
                                       ProgressSink* progress, int threads) {
-    if (width < 1 || height < 1) {
+    if (width < 1 || height < 1 || !ImageWithinLimit(width, height)) {
         return std::nullopt;
     }
     ZoneGrid grid;
@@ -291,8 +360,7 @@ std::optional<ZoneGrid> ComputeRaster(const std::vector<SamplePoint>& samples, i
     }
     grid.cols = width;
     grid.rows = height;
-    const int nmax = width > height ? width : height;
-    const int q = (nmax / 2) / 2;
+    const int q = RasterNodeShift(width, height);
     if (threads <= 0) {
         threads = DefaultThreadCount();
     }

@@ -21,16 +21,21 @@ inline constexpr double kKrigingSlope = 4.0;
 // so that comparing squared distances decides exactly as comparing distances.
 double SquaredRadiusBound(double radius);
 
+// q of the raster's nodes: (max(width, height) / 2) / 2.
+int RasterNodeShift(int width, int height);
+
 // Node (row, col) of a width x height raster, interpolated at (col - q,
-// row - q) with q = (max(width, height) / 2) / 2 over the samples of a
+// row - q) with q = RasterNodeShift(width, height) over the samples of a
 // CScatterSet, by inverse distance (radius 200, power 4) or Kriging (slope
 // 4). Rows are split over `threads` workers (0: all cores). Progress goes to
-// `progress` at most once per row; a cancel there ends the computation.
-// Returns the raster (cols = width, rows = height, aux1 = maximum,
-// aux2 = minimum by the running rule with the zone's range), or nothing when
-// width or height is below 1, the raster cannot be allocated, or the
+// `progress` per panel of the Kriging decomposition and at most once per
+// row; a cancel there ends the computation. Returns the raster (cols =
+// width, rows = height, aux1 = maximum, aux2 = minimum by the running rule
+// with the zone's range), or nothing when width or height is below 1, the
+// raster has more than kMaxImagePixels pixels or cannot be allocated, or the
 // computation was cancelled. Kriging throws NumericException when there are
-// no samples.
+// no samples and SizeLimitException when there are too many; a worker's
+// std::bad_alloc reaches the caller.
 std::optional<ZoneGrid> ComputeRaster(const std::vector<SamplePoint>& samples, int width,
                                       int height, int method, int rangeLow, int rangeHigh,
                                       ProgressSink* progress = nullptr, int threads = 0);

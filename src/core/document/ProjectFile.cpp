@@ -207,13 +207,19 @@ std::vector<std::uint8_t> StoreZones(const Project& project, bool tickedOnly) {
 
 // The reader refuses more than 20000 zones or points per zone, so a project
 // beyond that (an instrument can send more) must not be saved as if it could
-// be opened again.
-std::string CheckLoadable(const Project& project) {
-    if (project.ZoneCount() > kMaxZones) {
+// be opened again. Only the zones that go into the file count: a select-save
+// of small zones is not refused because of a large zone left out.
+std::string CheckLoadable(const Project& project, bool tickedOnly) {
+    auto written = [&](const ZoneRecord& z) { return !tickedOnly || z.ticked != 0; };
+    const auto zoneCount = std::count_if(project.zones.begin(), project.zones.end(), written);
+    if (zoneCount > kMaxZones) {
         return "a project file holds at most " + std::to_string(kMaxZones) +
-               " zones, this one has " + std::to_string(project.ZoneCount());
+               " zones, this one has " + std::to_string(zoneCount);
     }
     for (int i = 0; i < project.ZoneCount(); ++i) {
+        if (!written(project.zones[static_cast<std::size_t>(i)])) {
+            continue;
+        }
         const int n = project.zones[static_cast<std::size_t>(i)].PointCount();
         if (n > kMaxPoints) {
             return "zone " + std::to_string(i + 1) + " has " + std::to_string(n) +
@@ -225,7 +231,7 @@ std::string CheckLoadable(const Project& project) {
 }
 
 SaveResult SaveZones(const std::filesystem::path& path, const Project& project, bool tickedOnly) {
-    if (std::string problem = CheckLoadable(project); !problem.empty()) {
+    if (std::string problem = CheckLoadable(project, tickedOnly); !problem.empty()) {
         return {false, std::move(problem)};
     }
     AtomicFile file(path);

@@ -1,6 +1,8 @@
 #include "document/ZoneEditing.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace corvane {
 
@@ -46,6 +48,20 @@ bool DeleteCurrentPoint(ZoneRecord& zone) {
     return true;
 }
 
+namespace {
+
+// A position times a factor, truncated toward zero. A position from a crafted
+// file times a large factor leaves the range a stored position can hold; it
+// stays at the end of that range instead of wrapping.
+std::int32_t ScalePosition(std::int32_t position, float factor) {
+    const double scaled = std::trunc(static_cast<double>(static_cast<float>(position) * factor));
+    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::clamp(scaled, kLow, kHigh));
+}
+
+}  // namespace
+
 void RescalePositions(ZoneRecord& zone, int newSpacingX, int newSpacingY) {
     if ((newSpacingX <= 0 && newSpacingY <= 0) || zone.points.empty() || zone.spacingX <= 0 ||
         zone.spacingY <= 0) {
@@ -56,8 +72,8 @@ void RescalePositions(ZoneRecord& zone, int newSpacingX, int newSpacingY) {
     const float fx = newSpacingX > 0 ? static_cast<float>(newSpacingX) / zone.spacingX : 1.0f;
     const float fy = newSpacingY > 0 ? static_cast<float>(newSpacingY) / zone.spacingY : 1.0f;
     for (PointRecord& p : zone.points) {
-        p.x = static_cast<std::int32_t>(static_cast<float>(p.x) * fx);
-        p.y = static_cast<std::int32_t>(static_cast<float>(p.y) * fy);
+        p.x = ScalePosition(p.x, fx);
+        p.y = ScalePosition(p.y, fy);
     }
 }
 

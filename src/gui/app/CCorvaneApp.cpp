@@ -1,5 +1,10 @@
 #include "app/CCorvaneApp.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include "app/CMainFrame.h"
 #include "app/CWidgetPrompts.h"
 #include "app/CommandIds.h"
@@ -21,14 +26,31 @@ CCorvaneApp::~CCorvaneApp() {
     doc_.reset();
 }
 
+void CCorvaneApp::InstallTranslations() {
+    // The user interface is Chinese whatever the system's language is. Without
+    // the translation files Qt's texts stay English; the program still works.
+    qtTexts_ = std::make_unique<QTranslator>();
+    if (qtTexts_->load(QStringLiteral("qtbase_zh_CN"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qtTexts_.get());
+    } else {
+        qtTexts_.reset();
+    }
+}
+
 bool CCorvaneApp::InitInstance(const QStringList& args, bool show) {
+    InstallTranslations();
+    // Message boxes and dialogs take the application's icon.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corvane.svg")));
     doc_ = std::make_unique<CCorvaneDoc>(*prompts_);
     frame_ = std::make_unique<CMainFrame>(*doc_, displayItems);
     if (widgetPrompts_) {
         widgetPrompts_->SetParent(frame_.get());
     }
     dataTransfer_ = std::make_unique<CDataTransferCommand>(*doc_, frame_.get());
-    frame_->SetCommandHandler(cmd::kDataTransfer, [this] { dataTransfer_->OnDataTransfer(); });
+    // Always chosen: the command itself does nothing while the document is busy.
+    frame_->SetCommandHandler(
+        cmd::kDataTransfer, [this] { dataTransfer_->OnDataTransfer(); }, EnableRule::Always);
     if (args.size() > 1) {
         // A file that cannot be opened has said so already; the program
         // starts with an empty project rather than not at all.

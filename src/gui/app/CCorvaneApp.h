@@ -5,6 +5,7 @@
 
 #include "charts/CCorvaneView.h"
 
+class QTranslator;
 class CCorvaneDoc;
 class CDataTransferCommand;
 class CMainFrame;
@@ -23,8 +24,10 @@ public:
     CCorvaneApp(const CCorvaneApp&) = delete;
     CCorvaneApp& operator=(const CCorvaneApp&) = delete;
 
-    // Creates document and frame and opens a project named on the command
-    // line (args[1]). `show` false leaves the frame hidden (tests).
+    // Puts Qt's own texts (file dialogs and their questions, edit menus,
+    // print dialogs) into Chinese, creates document and frame and opens a
+    // project named on the command line (args[1]). `show` false leaves the
+    // frame hidden (tests).
     bool InitInstance(const QStringList& args, bool show = true);
 
     CCorvaneDoc* document() const { return doc_.get(); }
@@ -33,6 +36,9 @@ public:
     CCorvaneView::ItemFlags displayItems = CCorvaneView::kDefaultItems;
 
 private:
+    void InstallTranslations();
+
+    std::unique_ptr<QTranslator> qtTexts_;
     std::unique_ptr<CWidgetPrompts> widgetPrompts_;
     CorvanePrompts* prompts_;
     std::unique_ptr<CCorvaneDoc> doc_;

@@ -1,7 +1,6 @@
 #include "app/CMainFrame.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -10,16 +9,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 
 #include "app/AppTexts.h"
 #include "app/CAboutDlg.h"
 #include "app/CommandIds.h"
+#include "controls/GbkLineEdit.h"
 #include "document/CCorvaneDoc.h"
 #include "workspace/CWorkSpaceView.h"
+#include "workspace/DlgPrmter.h"
 
 namespace {
 
@@ -32,11 +33,22 @@ QFont ToolBarFont() {
     return font;
 }
 
+// The tool-bar picture of each command, from the program's own resources.
+QIcon CommandIcon(const char* name) {
+    return QIcon(QStringLiteral(":/icons/toolbar/%1.svg").arg(QLatin1String(name)));
+}
+
+// "打开(&O)..." as a tool tip: "打开".
+QString ToolTipText(QString text) {
+    static const QRegularExpression accelerator(QStringLiteral("\\(&.\\)|&|\\.\\.\\.$"));
+    return text.remove(accelerator);
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CCorvaneDoc& doc, const CCorvaneView::ItemFlags& items, QWidget* parent)
     : QMainWindow(parent), doc_(doc) {
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("corvane")));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/corvane.svg")));
     view_ = new CCorvaneView(doc_, this);
     setCentralWidget(view_);
     view_->BuildTabSet(items);
@@ -51,6 +63,7 @@ CMainFrame::CMainFrame(CCorvaneDoc& doc, const CCorvaneView::ItemFlags& items, Q
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
+    SetBuiltInHandlers();
     LoadRecentFiles();
 
     connect(&doc_, &CCorvaneDoc::StateChanged, this, [this] {
@@ -59,10 +72,14 @@ CMainFrame::CMainFrame(CCorvaneDoc& doc, const CCorvaneView::ItemFlags& items, Q
     });
     connect(&doc_, &CCorvaneDoc::MemberBoxesRefresh, this, &CMainFrame::RefreshMemberBoxes);
     connect(&doc_, &CCorvaneDoc::ProgressChanged, progress_, &QProgressBar::setValue);
+    connect(&doc_, &CCorvaneDoc::StatusTextChanged, message_, [this](const QString& text) {
+        message_->setText(text.isEmpty() ? QStringLiteral("就绪") : text);
+    });
     connect(&doc_, &CCorvaneDoc::RecentFileUsed, this, &CMainFrame::AddRecentFile);
     connect(&doc_, &CCorvaneDoc::RecentFileFailed, this, &CMainFrame::RemoveRecentFile);
     connect(dock_, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandUi(); });
     doc_.SetScreenGrabber([this](const QRect& rect) { return grab(rect).toImage(); });
+    doc_.SetEditCommitter([this] { return CommitFieldEdits(); });
 
     resize(1024, 720);
     view_->OnInitialUpdate();
@@ -72,6 +89,8 @@ CMainFrame::CMainFrame(CCorvaneDoc& doc, const CCorvaneView::ItemFlags& items, Q
 }
 
 CMainFrame::~CMainFrame() {
+    doc_.SetEditCommitter({});
+    doc_.SetScreenGrabber({});
     // Hiding the children on the way out must not reach the half-destroyed frame.
     disconnect(dock_, nullptr, this, nullptr);
     disconnect(&doc_, nullptr, this, nullptr);
@@ -82,6 +101,7 @@ CMainFrame::~CMainFrame() {
 QAction* CMainFrame::MakeAction(int id, const QString& text, const QKeySequence& shortcut) {
     auto* action = new QAction(text, this);
     action->setData(id);
+    action->setToolTip(ToolTipText(text));
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
     }
@@ -91,24 +111,23 @@ QAction* CMainFrame::MakeAction(int id, const QString& text, const QKeySequence&
 }
 
 void CMainFrame::BuildMenus() {
-    QStyle* s = style();
     MakeAction(cmd::kOpen, QStringLiteral("打开(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O))
-        ->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+        ->setIcon(CommandIcon("open"));
     MakeAction(cmd::kSave, QStringLiteral("保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S))
-        ->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+        ->setIcon(CommandIcon("save"));
     MakeAction(cmd::kSaveAs, QStringLiteral("另存为(&A)..."));
     MakeAction(cmd::kSelectSave, QStringLiteral("选择保存(&E)"),
                QKeySequence(Qt::CTRL | Qt::Key_L));
     MakeAction(cmd::kWordReport, QStringLiteral("生成Word报告(&W)"))
-        ->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+        ->setIcon(CommandIcon("word-report"));
     MakeAction(cmd::kExcelReport, QStringLiteral("生成Excel报表(&E)"))
-        ->setIcon(s->standardIcon(QStyle::SP_FileDialogListView));
+        ->setIcon(CommandIcon("excel-report"));
     MakeAction(cmd::kPrint, QStringLiteral("打印(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P))
-        ->setIcon(s->standardIcon(QStyle::SP_DriveFDIcon));
+        ->setIcon(CommandIcon("print"));
     MakeAction(cmd::kPrintPreview, QStringLiteral("打印预览(&V)"))
-        ->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+        ->setIcon(CommandIcon("print-preview"));
     MakeAction(cmd::kPrintSetup, QStringLiteral("打印设置(&R)..."))
-        ->setIcon(s->standardIcon(QStyle::SP_FileDialogInfoView));
+        ->setIcon(CommandIcon("print-setup"));
     for (int i = 0; i < cmd::kRecentFileCount; ++i) {
         MakeAction(cmd::kRecentFile1 + i, QString())->setVisible(false);
     }
@@ -120,17 +139,16 @@ void CMainFrame::BuildMenus() {
     MakeAction(cmd::kStatusBar, QStringLiteral("状态栏(&S)"))->setCheckable(true);
     QAction* zoneList = MakeAction(cmd::kZoneList, QStringLiteral("测区列表(&W)"));
     zoneList->setCheckable(true);
-    zoneList->setIcon(s->standardIcon(QStyle::SP_FileDialogListView));
+    zoneList->setIcon(CommandIcon("zone-list"));
     MakeAction(cmd::kMemberInfo, QStringLiteral("构件信息(&C)"));
     MakeAction(cmd::kDisplayItems, QStringLiteral("显示项(&D)"));
     MakeAction(cmd::kDataTransfer, QStringLiteral("数据传输(&D)"))
-        ->setIcon(s->standardIcon(QStyle::SP_ArrowDown));
+        ->setIcon(CommandIcon("data-transfer"));
     MakeAction(cmd::kSaveBitmap, QStringLiteral("保存位图(&B)"))
-        ->setIcon(s->standardIcon(QStyle::SP_DesktopIcon));
+        ->setIcon(CommandIcon("save-bitmap"));
     MakeAction(cmd::kHelpTopics, QStringLiteral("帮助主题(&H)"));
-    MakeAction(cmd::kAbout, QStringLiteral("关于本软件(&A)..."))
-        ->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
-    // Not in a menu, as in the original accelerator table.
+    MakeAction(cmd::kAbout, QStringLiteral("关于本软件(&A)..."))->setIcon(CommandIcon("about"));
+    // Reached by its shortcut only.
     addAction(
         MakeAction(cmd::kFileNew, QStringLiteral("新建"), QKeySequence(Qt::CTRL | Qt::Key_N)));
 
@@ -194,12 +212,15 @@ void CMainFrame::BuildToolBar() {
         toolBar_->addWidget(label);
     };
     auto addBox = [&](int which) {
-        auto* box = new QLineEdit(toolBar_);
+        auto* box = new GbkLineEdit(GbkLineEdit::kNameFieldBytes, toolBar_);
         box->setFont(font);
         box->setFixedWidth(100);
         box->setFrame(true);
-        connect(box, &QLineEdit::editingFinished, this,
-                [this, box, which] { doc_.SetMemberBoxText(which, box->text()); });
+        connect(box, &QLineEdit::editingFinished, this, [this, box, which] {
+            committingBox_ = true;
+            doc_.SetMemberBoxText(which, box->text());
+            committingBox_ = false;
+        });
         toolBar_->addWidget(box);
         return box;
     };
@@ -214,6 +235,11 @@ void CMainFrame::BuildToolBar() {
 }
 
 void CMainFrame::BuildStatusBar() {
+    // A normal widget of the status bar: a temporary message (a menu item's
+    // hint) covers it, and it shows again when the message goes.
+    message_ = new QLabel(QStringLiteral("就绪"), this);
+    message_->setObjectName(QStringLiteral("messagePane"));
+    statusBar()->addWidget(message_, 1);
     maker_ = new QLabel(AppTexts::MakerName(), this);
     maker_->setFixedWidth(200);
     progress_ = new QProgressBar(this);
@@ -223,12 +249,67 @@ void CMainFrame::BuildStatusBar() {
     progress_->setTextVisible(false);
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(maker_);
-    statusBar()->showMessage(QStringLiteral("就绪"));
 }
 
-void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
-    handlers_.insert(id, std::move(handler));
+void CMainFrame::SetCommandHandler(int id, CommandHandler handler, EnableRule rule) {
+    handlers_.insert(id, Command{std::move(handler), rule});
     UpdateCommandUi();
+}
+
+void CMainFrame::SetBuiltInHandlers() {
+    SetCommandHandler(
+        cmd::kOpen, [this] { doc_.OnFileOpen(); }, EnableRule::Always);
+    SetCommandHandler(
+        cmd::kFileNew, [this] { doc_.OnFileNew(); }, EnableRule::Always);
+    SetCommandHandler(
+        cmd::kSave, [this] { doc_.OnFileSave(); }, EnableRule::HasZonesNotBusy);
+    SetCommandHandler(
+        cmd::kSaveAs, [this] { doc_.OnFileSaveAs(); }, EnableRule::HasZonesNotBusy);
+    SetCommandHandler(
+        cmd::kSelectSave, [this] { doc_.OnSelectSave(); }, EnableRule::HasZonesNotBusy);
+    SetCommandHandler(
+        cmd::kExit,
+        [this] {
+            if (!doc_.busy()) {
+                close();
+            }
+        },
+        EnableRule::Always);
+    SetCommandHandler(
+        cmd::kMemberInfo, [this] { doc_.OnMemberInfo(); }, EnableRule::HasZones);
+    SetCommandHandler(
+        cmd::kAddPoint, [this] { doc_.OnAddPoint(); }, EnableRule::CurrentZone);
+    SetCommandHandler(
+        cmd::kEditPoint, [this] { doc_.OnEditPoint(); }, EnableRule::SelectedPoint);
+    SetCommandHandler(
+        cmd::kDeletePoint, [this] { doc_.OnDeletePoint(); }, EnableRule::SelectedPoint);
+    SetCommandHandler(
+        cmd::kSaveBitmap, [this] { doc_.OnSaveBitmap(); }, EnableRule::HasZonesNotBusy);
+    SetCommandHandler(
+        cmd::kZoneList, [this] { dock_->setVisible(!dock_->isVisible()); }, EnableRule::Always);
+    SetCommandHandler(
+        cmd::kToolBar, [this] { toolBar_->setVisible(!toolBar_->isVisible()); },
+        EnableRule::Always);
+    SetCommandHandler(
+        cmd::kStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
+        EnableRule::Always);
+    SetCommandHandler(
+        cmd::kAbout,
+        [this] {
+            CAboutDlg about(this);
+            about.exec();
+        },
+        EnableRule::Always);
+    for (int i = 0; i < cmd::kRecentFileCount; ++i) {
+        SetCommandHandler(
+            cmd::kRecentFile1 + i,
+            [this, i] {
+                if (i < recent_.size()) {
+                    doc_.OpenDocumentFile(recent_.at(i));
+                }
+            },
+            EnableRule::Always);
+    }
 }
 
 bool CMainFrame::ExecuteCommand(int id) {
@@ -242,91 +323,58 @@ bool CMainFrame::ExecuteCommand(int id) {
 }
 
 void CMainFrame::OnCommand(int id) {
-    if (handlers_.contains(id)) {
-        handlers_.value(id)();
+    // The handler may replace itself; it runs from a copy.
+    const CommandHandler handler = handlers_.value(id).handler;
+    if (!handler || !CommitPendingInput()) {
         return;
     }
-    switch (id) {
-        case cmd::kOpen:
-            doc_.OnFileOpen();
-            break;
-        case cmd::kFileNew:
-            doc_.OnFileNew();
-            break;
-        case cmd::kSave:
-            doc_.OnFileSave();
-            break;
-        case cmd::kSaveAs:
-            doc_.OnFileSaveAs();
-            break;
-        case cmd::kSelectSave:
-            doc_.OnSelectSave();
-            break;
-        case cmd::kExit:
-            if (!doc_.busy()) {
-                close();
-            }
-            break;
-        case cmd::kMemberInfo:
-            doc_.OnMemberInfo();
-            break;
-        case cmd::kAddPoint:
-            doc_.OnAddPoint();
-            break;
-        case cmd::kEditPoint:
-            doc_.OnEditPoint();
-            break;
-        case cmd::kDeletePoint:
-            doc_.OnDeletePoint();
-            break;
-        case cmd::kSaveBitmap:
-            view_->UpdateCaptureRect();
-            doc_.OnSaveBitmap();
-            break;
-        case cmd::kZoneList:
-            dock_->setVisible(!dock_->isVisible());
-            break;
-        case cmd::kToolBar:
-            toolBar_->setVisible(!toolBar_->isVisible());
-            break;
-        case cmd::kStatusBar:
-            statusBar()->setVisible(!statusBar()->isVisible());
-            break;
-        case cmd::kAbout: {
-            CAboutDlg about(this);
-            about.exec();
-            break;
-        }
-        default:
-            if (id >= cmd::kRecentFile1 && id < cmd::kRecentFile1 + cmd::kRecentFileCount) {
-                const int index = id - cmd::kRecentFile1;
-                if (index < recent_.size()) {
-                    doc_.OpenDocumentFile(recent_.at(index));
-                }
-            }
-            break;
-    }
+    handler();
     UpdateCommandUi();
 }
 
-void CMainFrame::UpdateCommandUi() {
-    auto enable = [this](int id, bool on) {
-        if (QAction* a = FindAction(id)) {
-            a->setEnabled(on);
+bool CMainFrame::CommitPendingInput() {
+    if (!doc_.CommitPendingEdits()) {
+        return false;
+    }
+    doc_.RequestCommitTicks();
+    return true;
+}
+
+bool CMainFrame::CommitFieldEdits() {
+    const corvane::MemberInfo& member = doc_.project().header.member;
+    const QString typed[2] = {memberName_->text(), memberDesc_->text()};
+    const QString stored[2] = {QString::fromStdString(member.memberName.Utf8()),
+                               QString::fromStdString(member.memberDesc.Utf8())};
+    for (int which = 0; which < 2; ++which) {
+        if (typed[which] != stored[which]) {
+            committingBox_ = true;
+            doc_.SetMemberBoxText(which, typed[which]);
+            committingBox_ = false;
         }
-    };
-    const bool store = doc_.CanStore();
-    enable(cmd::kSave, store);
-    enable(cmd::kSaveAs, store);
-    enable(cmd::kSelectSave, store);
-    enable(cmd::kSaveBitmap, store);
-    enable(cmd::kMemberInfo, doc_.HasZones());
-    enable(cmd::kAddPoint, doc_.CanAddPoint());
-    enable(cmd::kEditPoint, doc_.CanEditOrDeletePoint());
-    enable(cmd::kDeletePoint, doc_.CanEditOrDeletePoint());
-    for (int id : {cmd::kWordReport, cmd::kExcelReport, cmd::kPrint, cmd::kPrintPreview,
-                   cmd::kPrintSetup, cmd::kDataTransfer, cmd::kDisplayItems, cmd::kHelpTopics}) {
-        enable(id, handlers_.contains(id));
+    }
+    return workSpace_->parametersPanel()->CommitEdits();
+}
+
+bool CMainFrame::IsEnabled(EnableRule rule) const {
+    switch (rule) {
+        case EnableRule::Always:
+            return true;
+        case EnableRule::HasZones:
+            return doc_.HasZones();
+        case EnableRule::HasZonesNotBusy:
+            return doc_.CanStore();
+        case EnableRule::CurrentZone:
+            return doc_.CanAddPoint();
+        case EnableRule::SelectedPoint:
+            return doc_.CanEditOrDeletePoint();
+    }
+    return false;
+}
+
+void CMainFrame::UpdateCommandUi() {
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+        const auto command = handlers_.constFind(it.key());
+        it.value()->setEnabled(command != handlers_.cend() && IsEnabled(command->rule));
     }
     FindAction(cmd::kZoneList)->setChecked(!dock_->isHidden());
     FindAction(cmd::kToolBar)->setChecked(toolBar_ && !toolBar_->isHidden());
@@ -340,10 +388,18 @@ void CMainFrame::UpdateTitle() {
 
 void CMainFrame::RefreshMemberBoxes() {
     const corvane::MemberInfo& member = doc_.project().header.member;
-    memberName_->setText(QString::fromStdString(member.memberName.Utf8()));
-    memberDesc_->setText(QString::fromStdString(member.memberDesc.Utf8()));
-    // A text longer than the box shows its beginning, not its end.
-    for (QLineEdit* box : {memberName_, memberDesc_}) {
+    const QString stored[2] = {QString::fromStdString(member.memberName.Utf8()),
+                               QString::fromStdString(member.memberDesc.Utf8())};
+    QLineEdit* boxes[2] = {memberName_, memberDesc_};
+    for (int which = 0; which < 2; ++which) {
+        QLineEdit* box = boxes[which];
+        // An update from elsewhere (a computation ending) does not take away
+        // what the user is typing; it reaches the document when the box is left.
+        if (box->hasFocus() && !committingBox_ && box->text() != stored[which]) {
+            continue;
+        }
+        box->setText(stored[which]);
+        // A text longer than the box shows its beginning, not its end.
         if (!box->hasFocus()) {
             box->setCursorPosition(0);
         }
@@ -353,10 +409,7 @@ void CMainFrame::RefreshMemberBoxes() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // An edit still being typed in, or ticks not yet committed, belong to
     // the project the save-changes question is about.
-    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
-        focused->clearFocus();
-    }
-    if (!doc_.CanCloseFrame()) {
+    if (!CommitPendingInput() || !doc_.CanCloseFrame()) {
         event->ignore();
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPixmap>
-#include <QResizeEvent>
 
 #include "charts/CDisplayItemPage.h"
 #include "document/CCorvaneDoc.h"
@@ -10,7 +9,7 @@
 namespace {
 
 const char* const kItemCaptions[CCorvaneView::kDisplayItems] = {
-    "数据图标", "数据阵列", "数据色谱", "电位等值线图", "测区色谱", "模拟色谱"};
+    "数据图标", "数据阵列", "数据色谱", "电位等值线图", "等值区色谱", "模拟化色谱"};
 // The tab order of the items, with each item's tab image.
 constexpr int kTabOrder[CCorvaneView::kDisplayItems] = {1, 0, 2, 3, 4, 5};
 constexpr int kTabImage[CCorvaneView::kDisplayItems] = {1, 0, 2, 3, 4, 5};
@@ -104,20 +103,9 @@ void CCorvaneView::BuildTabSet(const ItemFlags& shown) {
 }
 
 void CCorvaneView::OnActivePageChanged() {
-    UpdateCaptureRect();
-}
-
-void CCorvaneView::resizeEvent(QResizeEvent* event) {
-    CPropertyView::resizeEvent(event);
-    UpdateCaptureRect();
-}
-
-void CCorvaneView::UpdateCaptureRect() {
-    CPropertyViewPage* page = GetActivePage();
-    if (!page || !window()) {
+    // The chart frame on display keeps the rectangle; with no page there is
+    // no chart to capture.
+    if (!GetActivePage()) {
         doc_.captureRect = QRect();
-        return;
     }
-    const QPoint topLeft = page->mapTo(window(), QPoint(0, 0));
-    doc_.captureRect = QRect(topLeft, page->size());
 }

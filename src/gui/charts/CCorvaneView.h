@@ -26,12 +26,9 @@ public:
     CDisplayItemPage* itemPage(int item) const {
         return pages_[static_cast<std::size_t>(item)].get();
     }
-    // Puts the rectangle of the chart on display into the document's captureRect.
-    void UpdateCaptureRect();
 
 protected:
     void OnActivePageChanged() override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CCorvaneDoc& doc_;

@@ -25,6 +25,11 @@ QString CDisplayItemPage::SummaryText() const {
         .arg(zone->PointCount());
 }
 
+void CDisplayItemPage::paintEvent(QPaintEvent* event) {
+    CPropertyViewPage::paintEvent(event);
+    doc_.captureRect = QRect(mapTo(window(), QPoint(0, 0)), size());
+}
+
 void CDisplayItemPage::OnUpdate(QObject*, int) {
     summary_->setText(SummaryText());
 }

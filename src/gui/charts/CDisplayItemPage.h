@@ -16,6 +16,10 @@ public:
     void OnUpdate(QObject* sender, int hint) override;
     QString SummaryText() const;
 
+protected:
+    // Keeps the document's captureRect on the chart shown, as a chart frame does.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     CCorvaneDoc& doc_;
     int item_;

@@ -5,6 +5,12 @@
 class QLineEdit;
 class CorvanePrompts;
 
+// Reads a whole number in low..high from `text`. On a failure returns false
+// and puts into `problem` (when given) the message that tells the user what
+// is accepted.
+bool ParseIntegerInRange(const QString& text, int low, int high, int& value,
+                         QString* problem = nullptr);
+
 // Reads a whole number from an edit and checks its range, as dialog data
 // exchange does: on a failure the user is told the accepted range, the edit
 // gets the focus with its text selected, and false is returned.

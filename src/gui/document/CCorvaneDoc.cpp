@@ -7,6 +7,7 @@
 #include "assessment/ZoneStatistics.h"
 #include "document/ProjectFile.h"
 #include "platform/BmpWriter.h"
+#include "platform/SystemErrorText.h"
 
 namespace {
 
@@ -15,6 +16,11 @@ const QString kProjectFilter = QStringLiteral("钢筋锈蚀数据(*.xsy);;所有
 
 QString FromUtf8(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// A message with the system's reason under it, in the user's language.
+QString WithReason(const QString& text, const std::string& reason) {
+    return text + QLatin1Char('\n') + FromUtf8(corvane::LocalizeSystemErrors(reason));
 }
 
 }  // namespace
@@ -61,18 +67,22 @@ void CCorvaneDoc::UpdateAllViewsAndToolbar(QObject* sender, int hint) {
     emit ViewsUpdated(sender, hint);
     emit MemberBoxesRefresh();
     emit StateChanged();
+    // A view that looks at the flags later (a delayed redraw, a timer) must
+    // not take an old update for a pending one.
+    updateFromView = 0;
+    updateKind = kNothingPending;
 }
 
-void CCorvaneDoc::SelectZone(int index) {
-    if (busy_ || !project_.HasZone(index) || index == project_.currentZone) {
-        return;
+bool CCorvaneDoc::SelectZone(int index) {
+    if (busy_ || !project_.HasZone(index) || index == project_.currentZone ||
+        !CommitPendingEdits()) {
+        return false;
     }
     project_.currentZone = index;
     updateFromView = 1;
     updateKind = kZoneSelected;
     UpdateAllViewsAndToolbar();
-    updateFromView = 0;
-    updateKind = kNothingPending;
+    return true;
 }
 
 void CCorvaneDoc::SelectPoint(int index) {
@@ -104,7 +114,7 @@ bool CCorvaneDoc::OpenDocumentFile(const QString& path) {
             // Not one of ours: the open project stays as it was.
             return false;
         case corvane::LoadStatus::OpenFailed:
-            prompts_.Message(QStringLiteral("文件打开失败!") + QLatin1Char('\n') + FromUtf8(error),
+            prompts_.Message(WithReason(QString::fromUtf8(corvane::kFileOpenFailedText), error),
                              CorvanePrompts::Icon::Warning);
             emit RecentFileFailed(path);
             return false;
@@ -165,9 +175,8 @@ bool CCorvaneDoc::DoSave(const QString& path) {
     const corvane::SaveResult result =
         corvane::SaveProjectFile(QFile::encodeName(path).toStdString(), project_);
     if (!result.ok) {
-        prompts_.Message(
-            QStringLiteral("文件保存失败!") + QLatin1Char('\n') + FromUtf8(result.error),
-            CorvanePrompts::Icon::Warning);
+        prompts_.Message(WithReason(QStringLiteral("文件保存失败!"), result.error),
+                         CorvanePrompts::Icon::Warning);
         return false;
     }
     path_ = QFileInfo(path).absoluteFilePath();
@@ -220,8 +229,7 @@ void CCorvaneDoc::OnSelectSave() {
     const corvane::SaveResult result =
         corvane::SaveTickedZonesFile(QFile::encodeName(path).toStdString(), project_);
     if (!result.ok) {
-        prompts_.Message(QString::fromUtf8(corvane::kFileOpenFailedText) + QLatin1Char('\n') +
-                             FromUtf8(result.error),
+        prompts_.Message(WithReason(QString::fromUtf8(corvane::kFileOpenFailedText), result.error),
                          CorvanePrompts::Icon::Warning);
     }
 }
@@ -356,6 +364,36 @@ void CCorvaneDoc::OnDeletePoint() {
     }
 }
 
+bool CCorvaneDoc::EditSelectedPointValue(int potential) {
+    corvane::ZoneRecord* zone = CurrentZone();
+    if (busy_ || !zone || zone->currentPoint < 0 || zone->currentPoint >= zone->PointCount()) {
+        return false;
+    }
+    corvane::PointRecord& point = zone->points[static_cast<std::size_t>(zone->currentPoint)];
+    if (point.potential == potential) {
+        return false;
+    }
+    point.potential = potential;
+    SetModifiedFlag();
+    // The chart that sent the value drives the update: the zone list keeps its rows.
+    updateFromView = 1;
+    updateKind = kDataChanged;
+    UpdateAllViewsAndToolbar();
+    return true;
+}
+
+bool CCorvaneDoc::SetDisplayRatio(int item, int ratio) {
+    if (busy_ || item < 0 || item >= corvane::ProjectHeader::kDisplayItems || ratio < 1 ||
+        ratio > kMaxDisplayRatio) {
+        return false;
+    }
+    project_.header.displayScale[static_cast<std::size_t>(item)] = ratio * 8;
+    if (HasZones()) {
+        SetModifiedFlag();
+    }
+    return true;
+}
+
 void CCorvaneDoc::SetMemberBoxText(int which, const QString& text) {
     if (HasZones() && !busy_) {
         corvane::FixedText<32>& field =
@@ -447,8 +485,7 @@ void CCorvaneDoc::OnSaveBitmap() {
     if (result.status == corvane::BmpStatus::NoMemory) {
         prompts_.Message(QString::fromUtf8(corvane::kNoMemoryText), CorvanePrompts::Icon::Warning);
     } else if (result.status == corvane::BmpStatus::CreateFailed) {
-        prompts_.Message(QString::fromUtf8(corvane::kFileOpenFailedText) + QLatin1Char('\n') +
-                             FromUtf8(result.error),
+        prompts_.Message(WithReason(QString::fromUtf8(corvane::kFileOpenFailedText), result.error),
                          CorvanePrompts::Icon::Warning);
     }
 }

@@ -59,10 +59,13 @@ public:
     }
 
     // Recomputes the current zone's statistics, updates every view (except
-    // `sender`) and the tool bar's member boxes.
+    // `sender`) and the tool bar's member boxes. The views read updateKind and
+    // updateFromView while they are updated; both are 0 again afterwards.
     void UpdateAllViewsAndToolbar(QObject* sender = nullptr, int hint = 0);
-    // The zone list and the charts pick the current zone through this.
-    void SelectZone(int index);
+    // The zone list and the charts pick the current zone through this. What is
+    // being typed for the current zone is committed first; false when the zone
+    // did not change (busy, no such zone, the entry being typed is invalid).
+    bool SelectZone(int index);
     // The data chart picks the current zone's selected point through this.
     void SelectPoint(int index);
 
@@ -97,6 +100,16 @@ public:
     void OnDeletePoint();
     void OnSaveBitmap();
 
+    // The readout bar's potential field: the selected point of the current
+    // zone gets the value, and every view recomputes. False (nothing changed)
+    // while busy, without a selected point, or when the value is the same.
+    bool EditSelectedPointValue(int potential);
+    // The chart of display item `item` shows cells of `ratio` x 8 pixels from
+    // now on (ratio 1..kMaxDisplayRatio, the slider's range); stored in the
+    // project (which is then modified when it has zones). False while busy.
+    static constexpr int kMaxDisplayRatio = 10;
+    bool SetDisplayRatio(int item, int ratio);
+
     // A tool bar member box lost the focus: 0 = name, 1 = description.
     void SetMemberBoxText(int which, const QString& text);
     // The zone-parameters panel's apply; `fromTestTypeBox` when the test-type
@@ -109,6 +122,16 @@ public:
 
     // Progress 0..100 of a long computation; callable from any thread.
     void ReportProgress(int percent) { emit ProgressChanged(percent); }
+    // The text of the status bar's message pane ("申请大块存储区..."); an empty
+    // text puts "就绪" back. Callable from any thread.
+    void ShowStatusText(const QString& text) { emit StatusTextChanged(text); }
+
+    // Whatever is being typed into a field of the main window (member boxes,
+    // zone parameters) belongs to the project before a command acts on it.
+    // The frame installs the committer; it returns false when an entry is
+    // invalid (the user has been told and the entry keeps the focus).
+    void SetEditCommitter(std::function<bool()> committer) { committer_ = std::move(committer); }
+    bool CommitPendingEdits() { return !committer_ || committer_(); }
 
 signals:
     void ViewsUpdated(QObject* sender, int hint);
@@ -118,6 +141,7 @@ signals:
     // Something an enable rule or the title depends on may have changed.
     void StateChanged();
     void ProgressChanged(int percent);
+    void StatusTextChanged(const QString& text);
     void RecentFileUsed(const QString& path);
     void RecentFileFailed(const QString& path);
 
@@ -133,4 +157,5 @@ private:
     bool modified_ = false;
     QString path_;
     std::function<QImage(const QRect&)> grabber_;
+    std::function<bool()> committer_;
 };

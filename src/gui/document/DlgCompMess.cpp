@@ -8,15 +8,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "controls/GbkLineEdit.h"
 #include "document/ZoneEditing.h"
 
 DlgCompMess::DlgCompMess(const corvane::MemberInfo& member, QWidget* parent)
     : QDialog(parent), member_(member) {
     setWindowTitle(QStringLiteral("构件信息"));
-    name_ = new QLineEdit(QString::fromStdString(member.memberName.Utf8()), this);
-    desc_ = new QLineEdit(QString::fromStdString(member.memberDesc.Utf8()), this);
-    name_->setMaxLength(32);
-    desc_->setMaxLength(32);
+    name_ = new GbkLineEdit(GbkLineEdit::kNameFieldBytes, this);
+    desc_ = new GbkLineEdit(GbkLineEdit::kNameFieldBytes, this);
+    name_->setText(QString::fromStdString(member.memberName.Utf8()));
+    desc_->setText(QString::fromStdString(member.memberDesc.Utf8()));
     date_ = new QDateEdit(this);
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

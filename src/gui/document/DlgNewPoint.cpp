@@ -21,6 +21,12 @@ DlgNewPoint::DlgNewPoint(const PointDialogData& data, CorvanePrompts& prompts, Q
     ySpin_ = new QSpinBox(this);
     SetUpSpin(xSpin_, data.x, data.spacingX, data.positionEditable);
     SetUpSpin(ySpin_, data.y, data.spacingY, data.positionEditable);
+    // Editing a point changes its value only: the position is shown, not asked.
+    x_->setReadOnly(!data.positionEditable);
+    y_->setReadOnly(!data.positionEditable);
+    // The value is what the user types first: it replaces the shown one.
+    potential_->setFocus();
+    potential_->selectAll();
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("电位值"), this), 0, 0);
@@ -66,9 +72,13 @@ void DlgNewPoint::SetUpSpin(QSpinBox* spin, int value, int spacing, bool enabled
 
 void DlgNewPoint::accept() {
     PointDialogData next = data_;
-    if (!ReadIntegerField(potential_, kPotentialMin, kPotentialMax, next.potential, prompts_) ||
-        !ReadIntegerField(x_, 0, kPositionMax, next.x, prompts_) ||
-        !ReadIntegerField(y_, 0, kPositionMax, next.y, prompts_)) {
+    if (!ReadIntegerField(potential_, kPotentialMin, kPotentialMax, next.potential, prompts_)) {
+        return;
+    }
+    // A stored position out of the typed range (from a file) does not stop
+    // an edit of the value.
+    if (data_.positionEditable && (!ReadIntegerField(x_, 0, kPositionMax, next.x, prompts_) ||
+                                   !ReadIntegerField(y_, 0, kPositionMax, next.y, prompts_))) {
         return;
     }
     data_ = next;

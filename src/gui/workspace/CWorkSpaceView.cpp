@@ -109,26 +109,38 @@ void CWorkSpaceView::RefreshZoneList() {
         const Qt::CheckState stored = zone.ticked != 0 ? Qt::Checked : Qt::Unchecked;
         item->setCheckState(0, pending.empty() ? stored : pending[static_cast<std::size_t>(i)]);
     }
-    if (project.HasZone(project.currentZone)) {
-        QTreeWidgetItem* current = list_->topLevelItem(project.currentZone);
-        list_->setCurrentItem(current);
-        current->setSelected(true);
-    }
     filling_ = false;
+    ShowCurrentZoneSelected();
 }
 
 void CWorkSpaceView::SelectZoneFromList() {
-    if (filling_ || doc_.busy()) {
+    if (filling_) {
         return;
     }
     const QList<QTreeWidgetItem*> selected = list_->selectedItems();
-    if (selected.isEmpty()) {
+    if (!selected.isEmpty()) {
+        // The document refuses while busy, and while the entry being typed
+        // for the current zone is invalid.
+        doc_.SelectZone(list_->indexOfTopLevelItem(selected.first()));
+    }
+    ShowCurrentZoneSelected();
+}
+
+void CWorkSpaceView::ShowCurrentZoneSelected() {
+    // Whatever the click was (a refused row, empty space, Ctrl on the
+    // selected row), the highlighted row is the current zone.
+    QTreeWidgetItem* current = list_->topLevelItem(doc_.currentZone());
+    if (list_->selectedItems() == QList<QTreeWidgetItem*>{current} ||
+        (!current && list_->selectedItems().isEmpty())) {
         return;
     }
-    const int row = list_->indexOfTopLevelItem(selected.first());
-    if (doc_.project().HasZone(row) && row != doc_.currentZone()) {
-        doc_.SelectZone(row);
+    filling_ = true;
+    list_->clearSelection();
+    list_->setCurrentItem(current);
+    if (current) {
+        current->setSelected(true);
     }
+    filling_ = false;
 }
 
 void CWorkSpaceView::CommitTicks() {

@@ -38,6 +38,7 @@ protected:
 
 private:
     void OnViewsUpdated(QObject* sender, int hint);
+    void ShowCurrentZoneSelected();
     void ShowPanelState(Panel panel);
 
     CCorvaneDoc& doc_;

@@ -61,10 +61,10 @@ DlgResult::DlgResult(CCorvaneDoc& doc, QWidget* parent) : QWidget(parent), doc_(
 
 void DlgResult::UpdateFromDocument() {
     const corvane::ZoneRecord* zone = doc_.project().ResolveZone(-1);
-    if (!zone) {
-        return;
-    }
-    const corvane::ResultPanelTexts t = corvane::MakeResultPanelTexts(*zone);
+    // Without a current zone the panel is empty rather than showing a zone
+    // that is no longer there.
+    const corvane::ResultPanelTexts t =
+        zone ? corvane::MakeResultPanelTexts(*zone) : corvane::ResultPanelTexts{};
     total_->setText(Q(t.pointTotal));
     mean_->setText(Q(t.mean));
     range_->setText(Q(t.range));
@@ -75,4 +75,5 @@ void DlgResult::UpdateFromDocument() {
         cells_[r][2]->setText(Q(row.ratio));
         cells_[r][3]->setText(Q(row.probability));
     }
+    setEnabled(zone != nullptr);
 }

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "IsolineCheck.h"
 #include "contour/CContourTracer.h"
 #include "contour/SimdKernels.h"
 #include "reference/ReferenceTracer.h"
@@ -49,6 +50,28 @@ TEST(CContourTracer, FlatGridAndLevelWithoutCrossingGiveNoLines) {
     EXPECT_TRUE(single.Trace(1.5f).empty());
 }
 
+TEST(CContourTracer, FailsWhenItsTablesCannotBeMade) {
+    // A grid beyond the node limit: the tables are refused before the values
+    // are read, so none are given here.
+    GridInfo info;
+    info.rows = 2001;
+    info.cols = 2001;
+    float* noRows[1] = {nullptr};
+    CContourTracer t;
+    t.SetGridInfo(info);
+    t.SetValues(noRows);
+    LevelCurveList out;
+    t.SetCurveList(&out);
+    EXPECT_FALSE(t.TraceLevel(-300.0f));
+    EXPECT_TRUE(out.empty());
+    // The same tracer serves a grid of another size afterwards.
+    Grid g({{0, 10}, {0, 10}});
+    t.SetGridInfo(g.info);
+    t.SetValues(g.rowPtrs.data());
+    EXPECT_TRUE(t.TraceLevel(5.0f));
+    EXPECT_EQ(out.size(), 1u);
+}
+
 TEST(CContourTracer, OpenLineRunsFromBorderToBorder) {
     Grid g({{0, 10, 20, 30}, {0, 10, 20, 30}, {0, 10, 20, 30}});
     const LevelCurveList lines = g.Trace(15.0f);
@@ -66,6 +89,83 @@ TEST(CContourTracer, LevelOnANodeCountsAsRaisedByAThousandth) {
     EXPECT_EQ(lines[0][0].x, r * 10.0f);
     EXPECT_EQ(lines[0][1].x, r * 10.0f);
     EXPECT_LT(lines[0][0].x, 10.0f);
+}
+
+// A node on the level counts as 0.001 higher: next to a neighbour 1 below,
+// the crossing lies 1/1.001 of the way from the neighbour, 0.000999 of a cell
+// (here 0.00999 units) from the node.
+constexpr float kNear = 10.0f * 0.001f / 1.001f;
+
+// Every vertex against the grid (see IsolineCheck.h); cells are 10 units.
+void ExpectSound(const Grid& g, float level, const LevelCurveList& lines) {
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        std::vector<testing::Vertex> v;
+        for (const CurvePoint& p : lines[k]) {
+            v.emplace_back((p.x - g.info.xmin) / 10.0, (p.y - g.info.ymin) / 10.0);
+        }
+        const std::string fault = testing::CheckIsoline(g.h, level, v);
+        ASSERT_EQ(fault, "") << "level " << level << " line " << k;
+    }
+}
+
+void ExpectLines(const LevelCurveList& got, const std::vector<ContourCurve>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        ASSERT_EQ(got[k].size(), want[k].size()) << "line " << k;
+        for (std::size_t p = 0; p < want[k].size(); ++p) {
+            EXPECT_NEAR(got[k][p].x, want[k][p].x, 1e-4) << "line " << k << " point " << p;
+            EXPECT_NEAR(got[k][p].y, want[k][p].y, 1e-4) << "line " << k << " point " << p;
+        }
+    }
+}
+
+TEST(CContourTracer, IsolinesThroughNodesOnTheLevelAreKnownExactly) {
+    // Level 0 throughout; row 0 at the bottom, nodes 10 units apart; "*" marks
+    // where the line runs.
+    struct Case {
+        const char* name;
+        std::vector<std::vector<float>> h;
+        std::vector<ContourCurve> lines;
+    };
+    const Case cases[] = {
+        // row 2:  -1 -- -1 -- -1
+        //          *     *     |
+        // row 1:   1 --  0 -* -1      the node in the middle is on the level
+        //          |     |  *  |
+        // row 0:   1 --  1 -*- -1
+        // Leaving the bottom cell on the right, the line turns left just
+        // above the middle node and leaves by the left border.
+        {"interior node on the level",
+         {{1, 1, -1}, {1, 0, -1}, {-1, -1, -1}},
+         {{{15, 0}, {10 + kNear, 10}, {10, 10 + kNear}, {0, 15}}}},
+        // row 1:   0 -- -1      the top-left node is on the level
+        //          *     |
+        // row 0:   1 -*- -1
+        {"border node on the level", {{1, -1}, {0, -1}}, {{{5, 0}, {kNear, 10}}}},
+        // row 2:   1 -- -1 --  1
+        //          |  *   *    |
+        // row 1:   0 --  0 --  0      the whole row is on the level
+        //          *     *     *
+        // row 0:  -1 -- -1 -- -1
+        {"whole row on the level",
+         {{-1, -1, -1}, {0, 0, 0}, {1, -1, 1}},
+         {{{0, 10 - kNear}, {10, 10 - kNear}, {20, 10 - kNear}},
+          {{5, 20}, {10, 10 + kNear}, {15, 20}}}},
+        // row 1:   1 -- -1
+        //          *  *  |          a saddle whose bottom-right node is on
+        // row 0:  -1 -*-  0         the level: the line from the bottom edge
+        //                           cuts that corner
+        {"saddle with a node on the level",
+         {{-1, 0}, {1, -1}},
+         {{{10 - kNear, 0}, {10, kNear}}, {{0, 5}, {5, 10}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid g(c.h);
+        const LevelCurveList lines = g.Trace(0.0f);
+        ExpectLines(lines, c.lines);
+        ExpectSound(g, 0.0f, lines);
+    }
 }
 
 TEST(CContourTracer, SaddleChoosesTheSmallerFractionAndSettlesTiesLeft) {
@@ -145,6 +245,33 @@ TEST(CContourTracer, AgreesBitForBitWithTheReferenceOnRandomGrids) {
                 }
             }
         }
+    simd::LimitInstructionSet(simd::Isa::Best);
+}
+
+TEST(CContourTracer, EveryVertexLiesOnACrossedEdgeAtTheInterpolatedPosition) {
+    // Smooth grids with plateaus on a level, and coarse grids whose values
+    // are all multiples of 50, so that many nodes lie exactly on the levels.
+    std::vector<Grid> grids;
+    for (unsigned seed : {11u, 12u, 13u}) {
+        grids.emplace_back(RandomGrid(seed, 37, 41));
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> step(-8, 0);
+        std::vector<std::vector<float>> h(23, std::vector<float>(29));
+        for (auto& row : h) {
+            for (float& v : row) {
+                v = 50.0f * static_cast<float>(step(rng));
+            }
+        }
+        grids.emplace_back(h);
+    }
+    for (simd::Isa isa : {simd::Isa::Scalar, simd::Isa::Best}) {
+        simd::LimitInstructionSet(isa);
+        for (Grid& g : grids) {
+            for (float level : {-400.0f, -350.0f, -300.0f, -250.0f, -200.0f, -100.0f, 0.0f}) {
+                ExpectSound(g, level, g.Trace(level));
+            }
+        }
+    }
     simd::LimitInstructionSet(simd::Isa::Best);
 }
 

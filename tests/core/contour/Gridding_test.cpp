@@ -19,6 +19,7 @@
 #include "contour/NumericException.h"
 #include "contour/RasterGridder.h"
 #include "contour/SimdKernels.h"
+#include "contour/SizeLimitException.h"
 #include "platform/Progress.h"
 #include "reference/RandomZones.h"
 #include "reference/ReferenceGridding.h"
@@ -87,6 +88,18 @@ TEST(CGeoData, RowZeroIsTheGreatestRowIndexAndLaterPointsWin) {
     EXPECT_EQ(v[0][1], -300.0f);
     EXPECT_EQ(v[0][0], 0.0f);  // no point there
     EXPECT_EQ(g.GetInfo().zmax, 0.0f);
+}
+
+TEST(CGeoData, RefusesAGridBeyondTheNodeLimit) {
+    GridFrame f;
+    f.cols = 2001;
+    f.rows = 2001;
+    CGeoData g;
+    EXPECT_FALSE(g.Load(f));
+    EXPECT_EQ(g.GetValues(), nullptr);
+    f.cols = 2000;
+    f.rows = 2000;
+    EXPECT_TRUE(g.Load(f));
 }
 
 TEST(CScatterSet, SamplesAreShiftedByTheSnappedMinimumAndAQuarterOfTheFrame) {
@@ -165,6 +178,53 @@ TEST(LUDecompose, AgreesWithTheColumnWalkOnKrigingSystems) {
             const double a = k.InterpolateAt(x, 7.0, s.data(), s.data() + s.size());
             EXPECT_NEAR(a, ref.At(x, 7.0), 1e-8) << n;
         }
+    }
+}
+
+// Records every report (from one thread at a time, as the kernels report)
+// and asks to cancel once `cancelAfter` reports have come.
+class RecordingProgress : public ProgressSink {
+public:
+    explicit RecordingProgress(std::size_t cancelAfter = 1u << 30) : cancelAfter_(cancelAfter) {}
+    void SetProgress(int percent) override {
+        reports.push_back(percent);
+        count_.store(reports.size());
+    }
+    bool IsCancelled() const override { return count_.load() >= cancelAfter_; }
+    std::vector<int> reports;
+
+private:
+    std::size_t cancelAfter_;
+    std::atomic<std::size_t> count_{0};
+};
+
+TEST(LUDecompose, ReportsEachPanelAndStopsOnCancel) {
+    const auto s = reference::LatticeSamples(10, 10, 16.0, 0.0);  // 101 x 101: 7 panels
+    KrigingInterpolator plain(s.data(), s.data() + s.size(), 4.0);
+    RecordingProgress all;
+    KrigingInterpolator reported(s.data(), s.data() + s.size(), 4.0, &all);
+    ASSERT_TRUE(reported.Decomposed());
+    EXPECT_EQ(all.reports.size(), 7u);
+    EXPECT_TRUE(std::is_sorted(all.reports.begin(), all.reports.end()));
+    EXPECT_EQ(all.reports.back(), 100);
+    EXPECT_EQ(reported.DualWeights(), plain.DualWeights());
+
+    RecordingProgress soon(2);
+    const KrigingInterpolator cancelled(s.data(), s.data() + s.size(), 4.0, &soon);
+    EXPECT_FALSE(cancelled.Decomposed());
+    EXPECT_EQ(soon.reports.size(), 2u);
+}
+
+TEST(KrigingInterpolator, RefusesASystemBeyondTwoGigabytes) {
+    // 16,384 samples need a 16,385-square system, a little more than
+    // 2,048 MB; one sample less would fit. Refused before the matrix exists.
+    const auto s = reference::LatticeSamples(128, 128, 16.0, 0.0);
+    try {
+        KrigingInterpolator k(s.data(), s.data() + s.size(), 4.0);
+        FAIL() << "not refused";
+    } catch (const SizeLimitException& e) {
+        EXPECT_NE(std::string(e.what()).find("16384个测点需要2049 MB内存"), std::string::npos)
+            << e.what();
     }
 }
 
@@ -273,6 +333,26 @@ TEST(SimdKernels, DoubleValuesAgreeWithTheReferenceWithinTheStatedTolerance) {
     simd::LimitInstructionSet(simd::Isa::Best);
 }
 
+TEST(ComputeRaster, AFarSampleNeitherSizesTheBucketTableNorChangesAValue) {
+    // One sample millions of pixels away: the buckets once spanned the
+    // samples' spread (2.4e10 of them here) and could not be allocated.
+    std::vector<SamplePoint> s = reference::LatticeSamples(6, 5, 16.0, -20.0);
+    s.push_back({-5e6, -5e6, -999.0});
+    s.push_back({3e9, 40.0, -999.0});
+    const auto g = ComputeRaster(s, 120, 100, 0, -400, 0);
+    ASSERT_TRUE(g);
+    const int q = (120 / 2) / 2;
+    for (int row = 0; row < 100; row += 9) {
+        for (int col = 0; col < 120; col += 7) {
+            EXPECT_EQ(g->data[static_cast<std::size_t>(row) * 120 + col],
+                      static_cast<float>(reference::Idw(col - q, row - q, s)))
+                << row << "," << col;
+        }
+    }
+    // A raster beyond the pixel limit is refused before it is allocated.
+    EXPECT_FALSE(ComputeRaster(s, 20000, 5001, 0, -400, 0));
+}
+
 TEST(ComputeRaster, EveryInstructionSetPathAgreesWithTheReference) {
     // The kernels on a lattice with exact hits and nodes beyond the radius of
     // every sample; the IDW and Kriging values are compared after the float
@@ -365,38 +445,28 @@ TEST(ComputeRaster, KrigingOnA40By40ZoneAgreesAtSampledNodes) {
     }
 }
 
-class CancelAfterRows : public ProgressSink {
-public:
-    explicit CancelAfterRows(int rows) : rows_(rows) {}
-    void SetProgress(int percent) override {
-        reports.push_back(percent);
-        if (percent > 0 && ++calls_ >= rows_) {
-            cancelled_ = true;
-        }
-    }
-    bool IsCancelled() const override { return cancelled_; }
-    std::vector<int> reports;
-
-private:
-    int rows_;
-    int calls_ = 0;
-    std::atomic<bool> cancelled_{false};
-};
+;
 
 TEST(ComputeRaster, ProgressRisesAtMostOncePerRowAndCancelReturnsNothing) {
     const auto s = reference::LatticeSamples(8, 8, 16.0, 0.0);
     for (int method : {0, 1}) {
-        CancelAfterRows never(1 << 30);
+        RecordingProgress never;
         ASSERT_TRUE(ComputeRaster(s, 120, 90, method, -400, 0, &never));
         ASSERT_FALSE(never.reports.empty());
-        EXPECT_LE(never.reports.size(), 90u);
+        // Kriging reports each of the 5 panels of its decomposition first.
+        EXPECT_LE(never.reports.size(), method == 1 ? 95u : 90u);
         EXPECT_TRUE(std::is_sorted(never.reports.begin(), never.reports.end()));
         EXPECT_EQ(never.reports.back(), 100);
 
-        CancelAfterRows soon(3);
+        RecordingProgress soon(3);
         EXPECT_FALSE(ComputeRaster(s, 120, 90, method, -400, 0, &soon));
         EXPECT_EQ(soon.reports.back(), 0);
     }
+    // A cancel during the decomposition stops it at the next panel.
+    RecordingProgress first(1);
+    EXPECT_FALSE(ComputeRaster(s, 120, 90, 1, -400, 0, &first));
+    EXPECT_EQ(first.reports.size(), 2u);
+    EXPECT_EQ(first.reports.back(), 0);
     EXPECT_FALSE(ComputeRaster(s, 0, 10, 0, -400, 0));
 }
 
@@ -439,7 +509,7 @@ TEST(RecomputeChartRaster, StoresOnCompletionAndKeepsTheOldRasterOnCancel) {
     old.cols = old.rows = 1;
     old.data = {-123.0f};
     zone.grid2 = old;
-    CancelAfterRows cancel(2);
+    RecordingProgress cancel(2);
     EXPECT_FALSE(RecomputeChartRaster(zone, 5, 16, &cancel));
     EXPECT_EQ(zone.grid2, old);
     EXPECT_TRUE(zone.grid1.Empty());

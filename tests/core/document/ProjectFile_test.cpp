@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "TempDir.h"
 #include "XsyBuilder.h"
 #include "document/ProjectFile.h"
 #include "text/GbkText.h"
@@ -314,4 +315,31 @@ TEST(ProjectFile, SelectSaveWritesTheTickedZonesInOrder) {
     EXPECT_EQ(loaded.zones[0].zoneName.Utf8(), "Z1");
     EXPECT_EQ(loaded.zones[1].zoneName.Utf8(), "Z3");
     EXPECT_EQ(loaded.zones[1].points[0].potential, -300);
+}
+
+// The reader's limit applies to what a save writes: a select-save of a small
+// zone goes through beside a zone too large to be stored, which a full save
+// and a select-save that includes it refuse.
+TEST(ProjectFile, SelectSaveChecksOnlyTheZonesItWrites) {
+    corvane::testing::TempDir dir;
+    Project p;
+    ZoneRecord small;
+    small.points = {{0, 0, -100}};
+    small.ticked = 1;
+    ZoneRecord huge;
+    huge.points.assign(static_cast<std::size_t>(kMaxPoints) + 1, PointRecord{0, 0, -200});
+    p.zones = {small, huge};
+
+    const SaveResult selected = SaveTickedZonesFile(dir.File("selected.xsy"), p);
+    ASSERT_TRUE(selected.ok) << selected.error;
+    Project loaded;
+    ASSERT_EQ(LoadProjectFile(dir.File("selected.xsy"), loaded), LoadStatus::Ok);
+    ASSERT_EQ(loaded.ZoneCount(), 1);
+    EXPECT_EQ(loaded.zones[0].points, small.points);
+
+    EXPECT_FALSE(SaveProjectFile(dir.File("all.xsy"), p).ok);
+    p.zones[1].ticked = 1;
+    const SaveResult both = SaveTickedZonesFile(dir.File("both.xsy"), p);
+    EXPECT_FALSE(both.ok);
+    EXPECT_NE(both.error.find("zone 2"), std::string::npos) << both.error;
 }

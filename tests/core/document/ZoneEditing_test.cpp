@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+
+#include "XsyBuilder.h"
+#include "document/ProjectFile.h"
 
 namespace corvane {
 namespace {
@@ -58,6 +62,41 @@ TEST(ZoneEditingTest, RescaleTruncatesAndSkipsBadSpacings) {
     EXPECT_EQ(untouched.points[0], (PointRecord{45, 30, 0}));
     RescalePositions(untouched, 0, -1);
     EXPECT_EQ(untouched.points[0], (PointRecord{45, 30, 0}));
+}
+
+// Positions from a crafted file times a large factor stay at the ends of
+// what a stored position can hold (run under UBSan, a wrap would be reported).
+TEST(ZoneEditingTest, RescalingHugePositionsFromAFileStaysInRange) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    xsytest::Header header;
+    header.zoneCount = 1;
+    xsytest::Zone crafted;
+    crafted.spacingX = 1;
+    crafted.spacingY = 1;
+    crafted.points = {{2'000'000'000, -2'000'000'000, -300}, {kMax, kMin, -200}, {45, -45, -100}};
+    xsytest::Bytes file;
+    xsytest::AppendHeader(file, header);
+    xsytest::AppendZone(file, crafted);
+    Project project;
+    ASSERT_EQ(LoadProject(file.data, project), LoadStatus::Ok);
+
+    ZoneRecord& z = project.zones[0];
+    ZoneParameters v = ZoneParametersOf(z);
+    v.spacingX = 1000;
+    v.spacingY = 1000;
+    ASSERT_TRUE(ApplyZoneParameters(z, v, false));
+    EXPECT_EQ(z.points[0], (PointRecord{kMax, kMin, -300}));
+    EXPECT_EQ(z.points[1], (PointRecord{kMax, kMin, -200}));
+    EXPECT_EQ(z.points[2], (PointRecord{45000, -45000, -100}));
+
+    // Back down: the clamped positions shrink like any other.
+    v.spacingX = 1;
+    v.spacingY = 1;
+    ASSERT_TRUE(ApplyZoneParameters(z, v, false));
+    EXPECT_EQ(z.points[2], (PointRecord{45, -45, -100}));
+    EXPECT_GT(z.points[0].x, 2'000'000);
+    EXPECT_LT(z.points[0].y, -2'000'000);
 }
 
 TEST(ZoneEditingTest, ApplyParametersRescalesSetsRangeAndClearsSegments) {

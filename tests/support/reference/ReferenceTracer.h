@@ -1,8 +1,12 @@
 #pragma once
 
-// Plain reference tracer: the crossing tables filled edge by edge, the
-// border scans, and the closed-line scan walking the whole column-edge table
-// column by column, as the algorithm is written.
+// Plain reference tracer, written cell by cell: every node is above or below
+// the level (a node on the level counts as 0.001 higher), an edge between an
+// upper and a lower node holds a crossing, and a line enters a cell through
+// one side and leaves it through another side that holds an unused crossing.
+// The borders are scanned for open lines first (row 0, column 0, the last
+// row, the last column), then the interior column edges column by column for
+// closed lines.
 
 #include <vector>
 
@@ -17,50 +21,40 @@ public:
 
     LevelCurveList Trace(float level) {
         LevelCurveList out;
-        list_ = &out;
         v_ = level;
         const int rows = info_.rows, cols = info_.cols;
         if (rows < 2 || cols < 2) {
             return out;
         }
-        budget_ =
-            static_cast<long long>(rows) * (cols - 1) + static_cast<long long>(rows - 1) * cols + 2;
-        xs_.assign(rows, std::vector<float>(cols - 1));
-        ys_.assign(rows - 1, std::vector<float>(cols));
+        rowEdge_.assign(rows, std::vector<float>(cols - 1));
+        colEdge_.assign(rows - 1, std::vector<float>(cols));
         for (int i = 0; i < rows; ++i) {
             for (int j = 0; j < cols - 1; ++j) {
-                xs_[i][j] = Crossing(h_[i][j], h_[i][j + 1]);
+                rowEdge_[i][j] = Fraction(h_[i][j], h_[i][j + 1]);
             }
         }
         for (int i = 0; i < rows - 1; ++i) {
             for (int j = 0; j < cols; ++j) {
-                ys_[i][j] = Crossing(h_[i][j], h_[i + 1][j]);
+                colEdge_[i][j] = Fraction(h_[i][j], h_[i + 1][j]);
             }
         }
+        // Each border edge and the cell it leads into.
         for (int j = 0; j < cols - 1; ++j) {
-            if (Has(xs_[0][j])) {
-                Open({0, j, 1}, {-1, j, 1});
-            }
+            Open(out, {true, 0, j}, 0, j, kBottom);
         }
         for (int i = 0; i < rows - 1; ++i) {
-            if (Has(ys_[i][0])) {
-                Open({i, 0, 0}, {i, -1, 0});
-            }
+            Open(out, {false, i, 0}, i, 0, kLeft);
         }
         for (int j = 0; j < cols - 1; ++j) {
-            if (Has(xs_[rows - 1][j])) {
-                Open({rows - 1, j, 1}, {rows - 1, j, 1});
-            }
+            Open(out, {true, rows - 1, j}, rows - 2, j, kTop);
         }
         for (int i = 0; i < rows - 1; ++i) {
-            if (Has(ys_[i][cols - 1])) {
-                Open({i, cols - 1, 0}, {i, cols - 1, 0});
-            }
+            Open(out, {false, i, cols - 1}, i, cols - 2, kRight);
         }
         for (int j = 1; j < cols - 1; ++j) {
             for (int i = 0; i < rows - 1; ++i) {
-                if (Has(ys_[i][j])) {
-                    Closed(i, j);
+                if (colEdge_[i][j] >= 0.0f) {
+                    Closed(out, i, j);
                 }
             }
         }
@@ -68,148 +62,137 @@ public:
     }
 
 private:
-    struct P {
-        int i, j, horiz;
+    static constexpr float kNone = -2.0f;  // no crossing, or already passed
+    enum Side { kBottom, kLeft, kTop, kRight };
+    struct Edge {
+        bool row;  // a row edge (i, j)-(i, j+1), else a column edge (i, j)-(i+1, j)
+        int i, j;
+        bool operator==(const Edge&) const = default;
     };
 
-    float Crossing(float h0, float h1) const {
-        if (h0 == h1) {
-            return -2.0f;
+    bool Above(float h) const { return h >= v_; }
+    float Fraction(float h0, float h1) const {
+        if (Above(h0) == Above(h1)) {
+            return kNone;
         }
-        const float p =
-            static_cast<float>((static_cast<double>(v_) - h0) * (static_cast<double>(v_) - h1));
-        if (p > 0) {
-            return -2.0f;
-        }
-        double a = h0, b = h1;
-        if (p == 0) {
-            if (h0 == v_) {
-                a = a + 0.001;
-            } else {
-                b = b + 0.001;
-            }
-        }
-        return static_cast<float>((static_cast<double>(v_) - a) / (b - a));
+        const double a = h0 == v_ ? h0 + 0.001 : h0;
+        const double b = h1 == v_ ? h1 + 0.001 : h1;
+        return static_cast<float>((v_ - a) / (b - a));
     }
-    static bool Has(float e) { return e != -2.0f && e >= 0.0f && e <= 1.0f; }
-    float& E(int i, int j, int horiz) { return horiz ? xs_[i][j] : ys_[i][j]; }
+    float& Stored(const Edge& e) { return e.row ? rowEdge_[e.i][e.j] : colEdge_[e.i][e.j]; }
 
-    CurvePoint Coords(const P& p) {
+    static Edge EdgeOf(int ci, int cj, Side s) {
+        switch (s) {
+            case kBottom:
+                return {true, ci, cj};
+            case kTop:
+                return {true, ci + 1, cj};
+            case kLeft:
+                return {false, ci, cj};
+            default:
+                return {false, ci, cj + 1};
+        }
+    }
+    static Side Opposite(Side s) { return static_cast<Side>((s + 2) % 4); }
+
+    CurvePoint Coords(const Edge& e) {
         const float dx = (info_.xmax - info_.xmin) / static_cast<float>(info_.cols - 1);
         const float dy = (info_.ymax - info_.ymin) / static_cast<float>(info_.rows - 1);
-        if (p.horiz) {
-            return {(static_cast<float>(p.j) + xs_[p.i][p.j]) * dx + info_.xmin,
-                    static_cast<float>(p.i) * dy + info_.ymin};
+        const float r = Stored(e);
+        if (e.row) {
+            return {(static_cast<float>(e.j) + r) * dx + info_.xmin,
+                    static_cast<float>(e.i) * dy + info_.ymin};
         }
-        return {static_cast<float>(p.j) * dx + info_.xmin,
-                (static_cast<float>(p.i) + ys_[p.i][p.j]) * dy + info_.ymin};
+        return {static_cast<float>(e.j) * dx + info_.xmin,
+                (static_cast<float>(e.i) + r) * dy + info_.ymin};
+    }
+    void Take(ContourCurve& c, const Edge& e) {
+        c.push_back(Coords(e));
+        Stored(e) = kNone;
     }
 
-    void Accept(int i, int j, int horiz) {
-        if (i < 0 || i >= info_.rows || j < 0 || j >= info_.cols) {
-            return;
+    // The side by which a line entering cell (ci, cj) through `in` leaves it:
+    // of the two sides next to `in` (left before right, bottom before top),
+    // the one that still holds a crossing, the smaller fraction when both
+    // do, the first on a tie when the entry point lies in the first half of
+    // its edge; else the side opposite `in` if it holds one. False: none.
+    bool Exit(int ci, int cj, Side in, Side& out) {
+        const bool vertical = in == kBottom || in == kTop;
+        const Side first = vertical ? kLeft : kBottom;
+        const Side second = vertical ? kRight : kTop;
+        const float a = Stored(EdgeOf(ci, cj, first));
+        const float b = Stored(EdgeOf(ci, cj, second));
+        if (a >= 0.0f && b >= 0.0f) {
+            if (a == b) {
+                const Edge e = EdgeOf(ci, cj, in);
+                const float h0 = h_[e.i][e.j];
+                const float h1 = e.row ? h_[e.i][e.j + 1] : h_[e.i + 1][e.j];
+                const float t = static_cast<float>((static_cast<double>(v_) - h0) /
+                                                   (static_cast<double>(h1) - h0));
+                out = t <= 0.5f ? first : second;
+            } else {
+                out = a < b ? first : second;
+            }
+            return true;
         }
-        next_ = {i, j, horiz};
-        curve_->push_back(Coords(next_));
-        E(i, j, horiz) = -2.0f;
+        if (a >= 0.0f || b >= 0.0f) {
+            out = a >= 0.0f ? first : second;
+            return true;
+        }
+        out = Opposite(in);
+        return Stored(EdgeOf(ci, cj, out)) >= 0.0f;
     }
 
-    bool Next() {
-        const int i = cur_.i, j = cur_.j;
-        float a, b, t;
-        if (cur_.i > prev_.i) {
-            if (i == info_.rows - 1)
-                return false;
-            a = ys_[i][j];
-            b = ys_[i][j + 1];
-            t = T(h_[i][j], h_[i][j + 1]);
-            Choose(a, b, t, {i, j, 0}, {i, j + 1, 0}, {i + 1, j, 1});
-        } else if (cur_.j > prev_.j) {
-            if (j == info_.cols - 1)
-                return false;
-            a = xs_[i][j];
-            b = xs_[i + 1][j];
-            t = T(h_[i][j], h_[i + 1][j]);
-            Choose(a, b, t, {i, j, 1}, {i + 1, j, 1}, {i, j + 1, 0});
-        } else if (cur_.horiz) {
-            if (i == 0)
-                return false;
-            a = ys_[i - 1][j];
-            b = ys_[i - 1][j + 1];
-            t = T(h_[i][j], h_[i][j + 1]);
-            Choose(a, b, t, {i - 1, j, 0}, {i - 1, j + 1, 0}, {i - 1, j, 1});
-        } else {
-            if (j == 0)
-                return false;
-            a = xs_[i][j - 1];
-            b = xs_[i + 1][j - 1];
-            t = T(h_[i][j], h_[i + 1][j]);
-            Choose(a, b, t, {i, j - 1, 1}, {i + 1, j - 1, 1}, {i, j - 1, 0});
+    // Moves from cell (ci, cj) across side `s`; false when that is the border.
+    bool Cross(int& ci, int& cj, Side s) const {
+        const int ni = ci + (s == kTop) - (s == kBottom);
+        const int nj = cj + (s == kRight) - (s == kLeft);
+        if (ni < 0 || nj < 0 || ni > info_.rows - 2 || nj > info_.cols - 2) {
+            return false;
         }
+        ci = ni;
+        cj = nj;
         return true;
     }
-    float T(float h0, float h1) const {
-        return static_cast<float>((static_cast<double>(v_) - h0) / (static_cast<double>(h1) - h0));
-    }
-    void Choose(float a, float b, float t, P pa, P pb, P po) {
-        P pick;
-        if (a < b) {
-            pick = a > 0 ? pa : pb;
-        } else if (a > b) {
-            pick = b > 0 ? pb : pa;
-        } else if (a < 0) {
-            pick = po;
-        } else {
-            pick = t <= 0.5f ? pa : pb;
-        }
-        Accept(pick.i, pick.j, pick.horiz);
-    }
-    bool Border(const P& p) const {
-        return p.horiz ? (p.i == 0 || p.i == info_.rows - 1) : (p.j == 0 || p.j == info_.cols - 1);
-    }
 
-    void Open(P start, P previous) {
-        list_->emplace_back();
-        curve_ = &list_->back();
-        cur_ = start;
-        curve_->push_back(Coords(cur_));
-        E(cur_.i, cur_.j, cur_.horiz) = -2.0f;
-        prev_ = previous;
-        for (long long k = 0; k < budget_; ++k) {
-            if (!Next())
+    void Open(LevelCurveList& out, const Edge& start, int ci, int cj, Side in) {
+        if (Stored(start) < 0.0f) {
+            return;
+        }
+        ContourCurve& c = out.emplace_back();
+        Take(c, start);
+        Side s;
+        while (Exit(ci, cj, in, s)) {
+            Take(c, EdgeOf(ci, cj, s));
+            if (!Cross(ci, cj, s)) {
                 return;
-            prev_ = cur_;
-            cur_ = next_;
-            if (Border(cur_))
-                return;
+            }
+            in = Opposite(s);
         }
     }
 
-    void Closed(int i, int j) {
-        list_->emplace_back();
-        curve_ = &list_->back();
-        prev_ = {i, 0, 0};
-        cur_ = {i, j, 0};
-        curve_->push_back(Coords(cur_));
-        for (long long k = 0; k < budget_; ++k) {
-            if (!Next())
+    void Closed(LevelCurveList& out, int i, int j) {
+        ContourCurve& c = out.emplace_back();
+        const Edge start{false, i, j};
+        c.push_back(Coords(start));
+        int ci = i, cj = j;
+        Side in = kLeft;
+        Side s;
+        while (Exit(ci, cj, in, s)) {
+            const Edge e = EdgeOf(ci, cj, s);
+            Take(c, e);
+            if (e == start || !Cross(ci, cj, s)) {
                 break;
-            prev_ = cur_;
-            cur_ = next_;
-            if (cur_.i == i && cur_.j == j && cur_.horiz == 0)
-                break;
+            }
+            in = Opposite(s);
         }
-        ys_[i][j] = -2.0f;
+        Stored(start) = kNone;
     }
 
     GridInfo info_;
     const std::vector<std::vector<float>>& h_;
-    std::vector<std::vector<float>> xs_, ys_;
+    std::vector<std::vector<float>> rowEdge_, colEdge_;
     float v_ = 0;
-    P prev_{}, cur_{}, next_{};
-    LevelCurveList* list_ = nullptr;
-    ContourCurve* curve_ = nullptr;
-    long long budget_ = 0;
 };
 
 }  // namespace corvane::reference
