@@ -60,6 +60,7 @@ const std::vector<Menu>& Menus() {
           {57607, "打印(&P)...", QKeySequence(QStringLiteral("Ctrl+P")), Rule::Zones},
           {57609, "打印预览(&V)", kNone, Rule::Zones},
           {57606, "打印设置(&R)...", kNone, Rule::Always},
+          {32798, "导出PDF(&E)...", kNone, Rule::ZonesNotBusy},
           {57616, nullptr, kNone, Rule::Always},
           {57617, nullptr, kNone, Rule::Always},
           {57618, nullptr, kNone, Rule::Always},
@@ -90,7 +91,7 @@ const Item kNewProject{57600, "新建", QKeySequence(QStringLiteral("Ctrl+N")), 
 
 // Commands that later parts of the program hand to the frame: until then
 // they are disabled; once handled they follow their rule.
-const std::set<int> kLaterCommands = {32771, 32777, 32778, 57606, 57607, 57609, 57667};
+const std::set<int> kLaterCommands = {32771, 32777, 32778, 57667};
 
 class CommandTableTest : public ShellTest {
 protected:

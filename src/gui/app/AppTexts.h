@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/MakerName.h"
+
 // Names the program shows in several places.
 namespace AppTexts {
 
@@ -9,7 +11,7 @@ inline QString AppTitle() {
     return QStringLiteral("Halvik电磁法检测分析软件");
 }
 inline QString MakerName() {
-    return QStringLiteral("Corvane 开发组");
+    return QString::fromUtf8(corvane::kMakerName);
 }
 inline QString MakerUrl() {
     return QStringLiteral("https://corvane.example.org/");

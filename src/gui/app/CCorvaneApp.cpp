@@ -9,6 +9,7 @@
 #include "app/CWidgetPrompts.h"
 #include "app/CommandIds.h"
 #include "document/CCorvaneDoc.h"
+#include "reports/CPrintCommands.h"
 #include "transfer/CDataTransferCommand.h"
 
 CCorvaneApp::CCorvaneApp(CorvanePrompts* prompts) {
@@ -44,6 +45,7 @@ bool CCorvaneApp::InitInstance(const QStringList& args, bool show) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corvane.svg")));
     doc_ = std::make_unique<CCorvaneDoc>(*prompts_);
     frame_ = std::make_unique<CMainFrame>(*doc_, displayItems);
+    new CPrintCommands(*frame_, *doc_);  // owned by the frame
     if (widgetPrompts_) {
         widgetPrompts_->SetParent(frame_.get());
     }

@@ -128,6 +128,7 @@ void CMainFrame::BuildMenus() {
         ->setIcon(CommandIcon("print-preview"));
     MakeAction(cmd::kPrintSetup, QStringLiteral("打印设置(&R)..."))
         ->setIcon(CommandIcon("print-setup"));
+    MakeAction(cmd::kExportPdf, QStringLiteral("导出PDF(&E)..."));
     for (int i = 0; i < cmd::kRecentFileCount; ++i) {
         MakeAction(cmd::kRecentFile1 + i, QString())->setVisible(false);
     }
@@ -160,7 +161,7 @@ void CMainFrame::BuildMenus() {
     file->addAction(FindAction(cmd::kWordReport));
     file->addAction(FindAction(cmd::kExcelReport));
     file->addSeparator();
-    for (int id : {cmd::kPrint, cmd::kPrintPreview, cmd::kPrintSetup}) {
+    for (int id : {cmd::kPrint, cmd::kPrintPreview, cmd::kPrintSetup, cmd::kExportPdf}) {
         file->addAction(FindAction(id));
     }
     file->addSeparator();

@@ -19,6 +19,7 @@ inline constexpr int kSave = 32793;
 inline constexpr int kSaveAs = 32794;
 inline constexpr int kExit = 32795;
 inline constexpr int kSaveBitmap = 32797;
+inline constexpr int kExportPdf = 32798;
 inline constexpr int kFileNew = 57600;
 inline constexpr int kPrintSetup = 57606;
 inline constexpr int kPrint = 57607;

@@ -1,10 +1,18 @@
 #include "charts/CCorvaneView.h"
 
+#include <QDate>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <algorithm>
 
 #include "charts/CDisplayItemPage.h"
+#include "document/CBackgroundJob.h"
 #include "document/CCorvaneDoc.h"
+#include "platform/FileUtil.h"
+#include "render/PrintedSheet.h"
 
 namespace {
 
@@ -74,7 +82,11 @@ QList<QIcon> MakeTabImages() {
 
 }  // namespace
 
-CCorvaneView::CCorvaneView(CCorvaneDoc& doc, QWidget* parent) : CPropertyView(parent), doc_(doc) {
+CCorvaneView::CCorvaneView(CCorvaneDoc& doc, QWidget* parent)
+    : CPropertyView(parent),
+      doc_(doc),
+      runPrintDialog_([](QDialog& d) { return d.exec(); }),
+      printJob_(std::make_unique<CBackgroundJob>(doc)) {
     SetImageList(MakeTabImages());
     for (int i = 0; i < kDisplayItems; ++i) {
         pages_[static_cast<std::size_t>(i)] =
@@ -108,4 +120,71 @@ void CCorvaneView::OnActivePageChanged() {
     if (!GetActivePage()) {
         doc_.captureRect = QRect();
     }
+}
+
+int CCorvaneView::OnPreparePrinting() {
+    doc_.RequestCommitTicks();
+    printSettings_ = corvane::PrintSettings{};
+    corvane::ReadPrintSettings(corvane::TempDirectory(), printSettings_);
+    const QDate today = QDate::currentDate();
+    printDate_ = {today.year(), today.month(), today.day()};
+    printProject_ =
+        std::make_shared<const corvane::Project>(corvane::SheetSnapshot(doc_.project()));
+    printPageCount_ = corvane::LayoutPages(*printProject_, printSettings_, printDate_, 0, nullptr);
+    return printPageCount_;
+}
+
+void CCorvaneView::OnFilePrint() {
+    if (OnPreparePrinting() < 1) {
+        return;
+    }
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(printer.get(), this);
+    dialog.setMinMax(1, printPageCount_);
+    if (runPrintDialog_(dialog) != QDialog::Accepted) {
+        return;
+    }
+    // The job owns the printer; OnPrint reads only what OnPreparePrinting
+    // left, which no command changes while the job holds the document busy.
+    printJob_->Start([this, printer](corvane::ProgressSink& sink) -> CBackgroundJob::Delivery {
+        if (OnPrint(*printer, &sink)) {
+            return {};
+        }
+        return [this] {
+            doc_.prompts().Message(QStringLiteral("打印失败！"), CorvanePrompts::Icon::Warning);
+        };
+    });
+}
+
+void CCorvaneView::OnFilePrintPreview() {
+    if (OnPreparePrinting() < 1) {
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { OnPrint(*target); });
+    runPrintDialog_(dialog);
+}
+
+bool CCorvaneView::OnPrint(QPrinter& printer, corvane::ProgressSink* progress) const {
+    int first = 1;
+    int last = printPageCount_;
+    if (printer.printRange() == QPrinter::PageRange) {
+        first = std::max(first, printer.fromPage());
+        last = std::min(last, printer.toPage());
+    }
+    QPainter painter;
+    if (!printProject_ || first > last || !painter.begin(&printer)) {
+        return false;
+    }
+    const bool done = render::PaintSheetPages(painter, printer, *printProject_, printSettings_,
+                                              printDate_, first, last, progress);
+    if (!done) {
+        printer.abort();  // nothing half printed reaches the printer
+    }
+    painter.end();
+    return done;
 }
