@@ -19,6 +19,7 @@
 #include "document/CorvanePrompts.h"
 #include "document/DlgCompMess.h"
 #include "document/DlgNewPoint.h"
+#include "reports/DocumentOpener.h"
 
 namespace guitest {
 
@@ -48,6 +49,7 @@ public:
     std::vector<Captioned> captioned;
     std::deque<QString> fileNames;
     std::vector<QString> fileCaptions;
+    std::vector<QString> fileDefaults;  // the names the save dialogs proposed
     // Fills the dialog and returns true for OK, false for Cancel.
     std::deque<std::function<bool(DlgNewPoint&)>> pointDialogs;
     std::vector<PointDialogData> pointDialogOpenedWith;
@@ -71,8 +73,9 @@ public:
     QString OpenFileName(const QString& caption, const QString&) override {
         return NextFile(caption);
     }
-    QString SaveFileName(const QString& caption, const QString&, const QString&, const QString&,
-                         bool) override {
+    QString SaveFileName(const QString& caption, const QString& defaultName, const QString&,
+                         const QString&, bool) override {
+        fileDefaults.push_back(defaultName);
         return NextFile(caption);
     }
     bool RunPointDialog(PointDialogData& data) override {
@@ -116,6 +119,13 @@ private:
     }
 };
 
+// Records the reports the program would open in the desktop's applications.
+class RecordingOpener : public DocumentOpener {
+public:
+    std::vector<QString> opened;
+    void Open(const QString& path) override { opened.push_back(path); }
+};
+
 // Replaces an edit's text as a user would: select all, type.
 inline void TypeInto(QLineEdit* edit, const QString& text) {
     edit->selectAll();
@@ -151,7 +161,7 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         App();
-        shell = std::make_unique<CCorvaneApp>(&prompts);
+        shell = std::make_unique<CCorvaneApp>(&prompts, &opener);
         ASSERT_TRUE(shell->InitInstance({QStringLiteral("corvane")}, false));
         frame()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame()));
@@ -174,6 +184,7 @@ protected:
 
     QTemporaryDir dir;
     ScriptedPrompts prompts;
+    RecordingOpener opener;
     std::unique_ptr<CCorvaneApp> shell;
 };
 

@@ -24,6 +24,14 @@ std::array<int, 3> ResultClassCounts(const ZoneRecord& zone) {
     return {s.countGradUpTo150, s.countGrad150To200, s.countGradOver200};
 }
 
+int RatioPercent(int count, int total) {
+    if (total <= 0) {
+        return 0;
+    }
+    const double quotient = static_cast<double>(count) / static_cast<double>(total);
+    return static_cast<int>(std::trunc(quotient * 100.0));
+}
+
 ResultPanelTexts MakeResultPanelTexts(const ZoneRecord& zone) {
     const ZoneStats& s = zone.stats;
     ResultPanelTexts t;
@@ -39,10 +47,8 @@ ResultPanelTexts MakeResultPanelTexts(const ZoneRecord& zone) {
         row.level = labels[i].level;
         const int n = counts[i];
         if (n >= 1 && total > 0) {
-            // The quotient first, then the percentage: 29 of 100 shows 28%.
-            const double ratio = static_cast<double>(n) / static_cast<double>(total);
             row.count = std::to_string(n);
-            row.ratio = std::to_string(static_cast<int>(std::trunc(ratio * 100.0))) + "%";
+            row.ratio = std::to_string(RatioPercent(n, total)) + "%";
             row.probability = labels[i].probability;
         } else {
             row.count = "0";

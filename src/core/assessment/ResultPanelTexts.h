@@ -30,6 +30,10 @@ struct ResultPanelTexts {
 // 150..200, >200).
 std::array<int, 3> ResultClassCounts(const ZoneRecord& zone);
 
+// The share of a class in whole percent: trunc(n / N x 100) with the quotient
+// taken first, so 29 of 100 is 28; 0 for a zone without points.
+int RatioPercent(int count, int total);
+
 // The panel's texts from the zone's statistics (ComputeZoneStats must have run).
 ResultPanelTexts MakeResultPanelTexts(const ZoneRecord& zone);
 

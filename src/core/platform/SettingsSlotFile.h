@@ -7,6 +7,11 @@
 
 namespace corvane {
 
+// What the settings dialogs say when the slots cannot be read or slot 0
+// cannot be written.
+inline constexpr char kReadSettingsFailedText[] = "读设置文件失败！";
+inline constexpr char kWriteSettingsFailedText[] = "写设置文件失败！";
+
 // A small settings file of raw bytes in the user's temporary directory,
 // named "<directory><baseName><n>.ini" for the slots n = 0..99, starting with
 // a 30-byte field that holds a NUL-terminated marker (the bytes after its NUL

@@ -32,10 +32,6 @@ struct PrintSettings {
     friend bool operator==(const PrintSettings&, const PrintSettings&) = default;
 };
 
-// The messages of the settings file.
-inline constexpr char kReadSettingsFailedText[] = "读设置文件失败！";
-inline constexpr char kWriteSettingsFailedText[] = "写设置文件失败！";
-
 // The print settings file "QMT1_0PrintSet<n>.ini" in `directory` (which ends
 // in a separator): 454 bytes, the marker, the two texts in 200-byte GBK
 // fields, then start page, format, position and the three ticks as 32-bit

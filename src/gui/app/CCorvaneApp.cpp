@@ -10,19 +10,28 @@
 #include "app/CommandIds.h"
 #include "document/CCorvaneDoc.h"
 #include "reports/CPrintCommands.h"
+#include "reports/CReportCommands.h"
+#include "reports/DocumentOpener.h"
 #include "transfer/CDataTransferCommand.h"
 
-CCorvaneApp::CCorvaneApp(CorvanePrompts* prompts) {
+CCorvaneApp::CCorvaneApp(CorvanePrompts* prompts, DocumentOpener* opener) {
     if (!prompts) {
         widgetPrompts_ = std::make_unique<CWidgetPrompts>();
         prompts = widgetPrompts_.get();
     }
     prompts_ = prompts;
+    if (!opener) {
+        desktopOpener_ = std::make_unique<DesktopOpener>();
+        opener = desktopOpener_.get();
+    }
+    opener_ = opener;
 }
 
 CCorvaneApp::~CCorvaneApp() {
-    // The command and the frame's views hold references to the document.
+    // The commands and the frame's views hold references to the document; a
+    // report still running is cancelled and joined first.
     dataTransfer_.reset();
+    reports_.reset();
     frame_.reset();
     doc_.reset();
 }
@@ -49,6 +58,11 @@ bool CCorvaneApp::InitInstance(const QStringList& args, bool show) {
     if (widgetPrompts_) {
         widgetPrompts_->SetParent(frame_.get());
     }
+    reports_ = std::make_unique<CReportCommands>(*doc_, frame_.get(), *opener_);
+    frame_->SetCommandHandler(
+        cmd::kWordReport, [this] { reports_->OnWordReport(); }, EnableRule::HasZonesNotBusy);
+    frame_->SetCommandHandler(
+        cmd::kExcelReport, [this] { reports_->OnExcelReport(); }, EnableRule::HasZonesNotBusy);
     dataTransfer_ = std::make_unique<CDataTransferCommand>(*doc_, frame_.get());
     // Always chosen: the command itself does nothing while the document is busy.
     frame_->SetCommandHandler(

@@ -11,6 +11,8 @@ class CDataTransferCommand;
 class CMainFrame;
 class CorvanePrompts;
 class CWidgetPrompts;
+class CReportCommands;
+class DocumentOpener;
 
 // The program: the display-item set for the whole run, the document, the
 // main frame, and the start-up steps. The QApplication itself is made by
@@ -18,8 +20,9 @@ class CWidgetPrompts;
 class CCorvaneApp {
 public:
     // `prompts` answers the document's questions; null means message boxes
-    // and dialogs.
-    explicit CCorvaneApp(CorvanePrompts* prompts = nullptr);
+    // and dialogs. `opener` opens finished reports; null means the desktop's
+    // applications.
+    explicit CCorvaneApp(CorvanePrompts* prompts = nullptr, DocumentOpener* opener = nullptr);
     ~CCorvaneApp();
     CCorvaneApp(const CCorvaneApp&) = delete;
     CCorvaneApp& operator=(const CCorvaneApp&) = delete;
@@ -32,6 +35,7 @@ public:
 
     CCorvaneDoc* document() const { return doc_.get(); }
     CMainFrame* mainFrame() const { return frame_.get(); }
+    CReportCommands* reportCommands() const { return reports_.get(); }
     CDataTransferCommand* dataTransfer() const { return dataTransfer_.get(); }
     CCorvaneView::ItemFlags displayItems = CCorvaneView::kDefaultItems;
 
@@ -42,6 +46,9 @@ private:
     std::unique_ptr<CWidgetPrompts> widgetPrompts_;
     CorvanePrompts* prompts_;
     std::unique_ptr<CCorvaneDoc> doc_;
+    std::unique_ptr<DocumentOpener> desktopOpener_;
+    DocumentOpener* opener_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<CReportCommands> reports_;
     std::unique_ptr<CDataTransferCommand> dataTransfer_;
 };

@@ -1,0 +1,8 @@
+#include "reports/DocumentOpener.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+void DesktopOpener::Open(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
