@@ -1,9 +1,11 @@
 #include <QApplication>
 
 #include "app/CCorvaneApp.h"
+#include "platform/FileUtil.h"
 #include "render/RenderFonts.h"
 
 int main(int argc, char** argv) {
+    corvane::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));

@@ -2,19 +2,71 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "document/Project.h"
 
 namespace corvane::cli {
 
-// Parses a whole decimal number in -1000000..1000000 (nothing else on the line).
-bool ParseInt(const std::string& s, int& out);
+// How a text reads as a whole decimal number: an optional '-' and digits,
+// nothing before, between or after them.
+enum class NumberText { Ok, NotANumber, OutOfRange };
+NumberText ParseWholeNumber(std::string_view text, long long min, long long max, long long& value);
+// Whether the text reads as a whole number, whatever its size.
+bool IsWholeNumber(std::string_view text);
+// A decimal number as strtod writes it (no hexadecimal, infinity or NaN, no
+// blanks), within min..max.
+NumberText ParseDecimal(std::string_view text, double min, double max, double& value);
+
+// A numeric option and the range of its values, as its usage line states it.
+struct IntOption {
+    const char* name;  // "--scale"
+    int min;
+    int max;
+};
+
+// The display ratio of a chart: cells of 8 x R pixels. The chart's slider
+// runs from 1 to 10; the command line also makes finer rasters, as far as
+// the chart size limits allow.
+inline constexpr IntOption kScaleOption{"--scale", 1, 100};
+
+// The value of a numeric option. On failure prints
+// "<prefix>OPTION needs a whole number in MIN..MAX, not 'TEXT'" and returns
+// false (a usage error).
+bool ParseIntOption(const IntOption& option, std::string_view text, int& value, std::ostream& err,
+                    std::string_view prefix);
+
+// --zone N. Any whole number is taken here; ZoneForCommand judges it against
+// the project, so that every number outside 1..zones is the same error.
+// Anything else prints "<prefix>--zone needs a whole number, not 'TEXT'" and
+// returns false (a usage error).
+bool ParseZoneOption(std::string_view text, std::string& zone, std::ostream& err,
+                     std::string_view prefix);
+// The index of the zone that `zone` names (counted from 1), or -1 after
+// printing "<prefix>no zone N: the project has M zones" (bad input).
+int ZoneForCommand(const Project& project, const std::string& zone, std::ostream& err,
+                   std::string_view prefix);
+
+// The line for an input file that cannot be read: "not a regular file: PATH"
+// or "cannot open PATH: reason".
+std::string OpenErrorLine(const std::string& path, const std::string& reason);
 
 // Loads a project for a subcommand; on failure prints one line on `err`,
-// starting with `prefix` ("corvane-cli grid: ", or empty), and returns false:
-// the read-error text for a damaged file, "not a project file: PATH" for a
-// wrong magic or version, "cannot open PATH: reason" for an unreadable one.
+// starting with `prefix` ("corvane-cli grid: "), and returns false: the
+// read-error text after the file's name for a damaged file, "not a project
+// file: PATH" for a wrong magic or version, OpenErrorLine for an unreadable
+// one.
 bool LoadForCommand(const std::string& path, Project& project, std::ostream& err,
+                    const std::string& prefix);
+
+// Imports a transferred-data file for a subcommand; on failure prints one
+// line ("<prefix>PATH: 接收数据错误...", or OpenErrorLine) and returns false.
+bool ImportForCommand(const std::string& path, Project& project, std::ostream& err,
+                      const std::string& prefix);
+
+// Saves a project for a subcommand; on failure prints
+// "<prefix>cannot write PATH: reason" and returns false.
+bool SaveForCommand(const std::string& path, const Project& project, std::ostream& err,
                     const std::string& prefix);
 
 }  // namespace corvane::cli

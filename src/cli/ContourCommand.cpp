@@ -24,18 +24,20 @@ namespace {
 constexpr char kUsage[] =
     "usage: corvane-cli contour PROJECT.xsy --zone N [--levels a,b,...] [--scale R] "
     "[--units px|m] -o OUT.geojson\n"
-    "       (N counts zones from 1; R is the display ratio, cells of 8 x R pixels)\n";
+    "       (N counts zones from 1 to the project's zone count; R is the display ratio 1..100,\n"
+    "       cells of 8 x R pixels; levels in mV, each within +-1e9)\n";
+
+constexpr char kPrefix[] = "corvane-cli contour: ";
 
 bool ParseLevels(const std::string& s, std::vector<float>& out) {
     std::stringstream in(s);
     std::string item;
     while (std::getline(in, item, ',')) {
-        char* end = nullptr;
-        const float v = std::strtof(item.c_str(), &end);
-        if (item.empty() || *end != '\0' || !(v == v) || v > 1e9f || v < -1e9f) {
+        double v = 0;
+        if (ParseDecimal(item, -1e9, 1e9, v) != NumberText::Ok) {
             return false;
         }
-        out.push_back(v);
+        out.push_back(static_cast<float>(v));
     }
     return !out.empty();
 }
@@ -48,16 +50,21 @@ std::string Number(double v, const char* format) {
 
 int RunContour(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     (void)out;
-    std::string path, output, units = "px";
-    int zoneNumber = 0, scale = 0;
+    std::string path, output, units = "px", zoneText;
+    int scale = 0;
     std::vector<float> levels;
     bool levelsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if ((a == "--zone" || a == "--scale") && hasValue) {
-            if (!ParseInt(args[++i], a == "--zone" ? zoneNumber : scale)) {
-                err << "corvane-cli contour: " << a << " needs a whole number\n" << kUsage;
+        if (a == "--zone" && hasValue) {
+            if (!ParseZoneOption(args[++i], zoneText, err, kPrefix)) {
+                err << kUsage;
+                return kExitUsage;
+            }
+        } else if (a == "--scale" && hasValue) {
+            if (!ParseIntOption(kScaleOption, args[++i], scale, err, kPrefix)) {
+                err << kUsage;
                 return kExitUsage;
             }
         } else if (a == "--levels" && hasValue) {
@@ -81,8 +88,7 @@ int RunContour(const std::vector<std::string>& args, std::ostream& out, std::ost
             return kExitUsage;
         }
     }
-    if (path.empty() || output.empty() || zoneNumber == 0 || scale < 0 ||
-        (units != "px" && units != "m")) {
+    if (path.empty() || output.empty() || zoneText.empty() || (units != "px" && units != "m")) {
         err << kUsage;
         return kExitUsage;
     }
@@ -91,12 +97,12 @@ int RunContour(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!LoadForCommand(path, project, err, "corvane-cli contour: ")) {
         return kExitBadInput;
     }
-    if (zoneNumber < 1 || zoneNumber > project.ZoneCount()) {
-        err << "corvane-cli contour: no zone " << zoneNumber << " (the project has "
-            << project.ZoneCount() << ")\n";
+    const int zoneIndex = ZoneForCommand(project, zoneText, err, kPrefix);
+    if (zoneIndex < 0) {
         return kExitBadInput;
     }
-    const ZoneRecord& zone = project.zones[static_cast<std::size_t>(zoneNumber - 1)];
+    const int zoneNumber = zoneIndex + 1;
+    const ZoneRecord& zone = project.zones[static_cast<std::size_t>(zoneIndex)];
     const int cellSize = scale > 0 ? 8 * scale : project.header.displayScale[kItemContourMap];
     if (cellSize < 1) {
         err << "corvane-cli contour: the project's display scale of the contour map is not "

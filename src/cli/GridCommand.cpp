@@ -27,7 +27,11 @@ namespace {
 constexpr char kUsage[] =
     "usage: corvane-cli grid PROJECT.xsy --zone N --item 4|5 [--method idw|kriging] "
     "[--scale R] [--units px|m] -o OUT.asc\n"
-    "       (N counts zones from 1; R is the display ratio, cells of 8 x R pixels)\n";
+    "       (N counts zones from 1 to the project's zone count; R is the display ratio 1..100,\n"
+    "       cells of 8 x R pixels)\n";
+
+constexpr char kPrefix[] = "corvane-cli grid: ";
+constexpr IntOption kItemOption{"--item", 4, 5};
 
 // Percent on one line of stderr, rewritten in place.
 class TerminalProgress : public ProgressSink {
@@ -57,15 +61,21 @@ std::string Number(double v, const char* format) {
 
 int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     (void)out;
-    std::string path, output, method, units = "px";
-    int zoneNumber = 0, item = 0, scale = 0;
+    std::string path, output, method, units = "px", zoneText;
+    int item = 0, scale = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if ((a == "--zone" || a == "--item" || a == "--scale") && hasValue) {
-            int* target = a == "--zone" ? &zoneNumber : a == "--item" ? &item : &scale;
-            if (!ParseInt(args[++i], *target)) {
-                err << "corvane-cli grid: " << a << " needs a whole number\n" << kUsage;
+        if (a == "--zone" && hasValue) {
+            if (!ParseZoneOption(args[++i], zoneText, err, kPrefix)) {
+                err << kUsage;
+                return kExitUsage;
+            }
+        } else if ((a == "--item" || a == "--scale") && hasValue) {
+            const bool isItem = a == "--item";
+            if (!ParseIntOption(isItem ? kItemOption : kScaleOption, args[++i],
+                                isItem ? item : scale, err, kPrefix)) {
+                err << kUsage;
                 return kExitUsage;
             }
         } else if (a == "--method" && hasValue) {
@@ -84,9 +94,9 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return kExitUsage;
         }
     }
-    if (path.empty() || output.empty() || zoneNumber == 0 || (item != 4 && item != 5) ||
+    if (path.empty() || output.empty() || zoneText.empty() || item == 0 ||
         (!method.empty() && method != "idw" && method != "kriging") ||
-        (units != "px" && units != "m") || scale < 0) {
+        (units != "px" && units != "m")) {
         err << kUsage;
         return kExitUsage;
     }
@@ -95,12 +105,12 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!LoadForCommand(path, project, err, "corvane-cli grid: ")) {
         return kExitBadInput;
     }
-    if (zoneNumber < 1 || zoneNumber > project.ZoneCount()) {
-        err << "corvane-cli grid: no zone " << zoneNumber << " (the project has "
-            << project.ZoneCount() << ")\n";
+    const int zoneIndex = ZoneForCommand(project, zoneText, err, kPrefix);
+    if (zoneIndex < 0) {
         return kExitBadInput;
     }
-    const ZoneRecord& zone = project.zones[static_cast<std::size_t>(zoneNumber - 1)];
+    const int zoneNumber = zoneIndex + 1;
+    const ZoneRecord& zone = project.zones[static_cast<std::size_t>(zoneIndex)];
     const int cellSize =
         scale > 0 ? 8 * scale : project.header.displayScale[static_cast<std::size_t>(item)];
     if (cellSize < 1) {

@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "CliCommand.h"
+#include "CliSupport.h"
 #include "document/ProjectFile.h"
 #include "transfer/TransferImport.h"
 
@@ -8,6 +9,7 @@ namespace corvane::cli {
 namespace {
 
 constexpr char kUsage[] = "usage: corvane-cli import FILE.tem -o OUT.xsy\n";
+constexpr char kPrefix[] = "corvane-cli import: ";
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string input;
@@ -17,12 +19,12 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (a == "-o" && i + 1 < args.size()) {
             output = args[++i];
         } else if (!a.empty() && a[0] == '-') {
-            err << "corvane-cli import: unknown option '" << a << "'\n" << kUsage;
+            err << kPrefix << "unknown option '" << a << "'\n" << kUsage;
             return kExitUsage;
         } else if (input.empty()) {
             input = a;
         } else {
-            err << "corvane-cli import: more than one file given\n" << kUsage;
+            err << kPrefix << "more than one file given\n" << kUsage;
             return kExitUsage;
         }
     }
@@ -32,19 +34,10 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     Project project;
-    std::string reason;
-    const ImportStatus status = ImportTransferFile(input, project, &reason);
-    if (const char* text = ImportStatusText(status)) {
-        err << text;
-        if (status == ImportStatus::OpenFailed) {
-            err << " (" << input << ": " << reason << ")";
-        }
-        err << "\n";
+    if (!ImportForCommand(input, project, err, kPrefix)) {
         return kExitBadInput;
     }
-    const SaveResult saved = SaveProjectFile(output, project);
-    if (!saved.ok) {
-        err << "cannot write " << output << ": " << saved.error << "\n";
+    if (!SaveForCommand(output, project, err, kPrefix)) {
         return kExitBadInput;
     }
     out << "imported " << project.ZoneCount() << " zones into " << output << "\n";

@@ -125,7 +125,7 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     Project project;
-    if (!LoadForCommand(path, project, err, "")) {
+    if (!LoadForCommand(path, project, err, "corvane-cli info: ")) {
         return kExitBadInput;
     }
     if (json) {

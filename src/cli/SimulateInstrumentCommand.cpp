@@ -13,6 +13,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: corvane-cli simulate-instrument PROJECT.xsy --serial [--forever]\n";
+constexpr char kPrefix[] = "corvane-cli simulate-instrument: ";
 
 std::atomic<bool> gStop{false};
 
@@ -31,7 +32,7 @@ int RunSimulateInstrument(const std::vector<std::string>& args, std::ostream& ou
         } else if (a == "--forever") {
             forever = true;
         } else if (!a.empty() && a[0] == '-') {
-            err << "corvane-cli simulate-instrument: unknown option '" << a << "'\n" << kUsage;
+            err << kPrefix << "unknown option '" << a << "'\n" << kUsage;
             return kExitUsage;
         } else if (path.empty()) {
             path = a;
@@ -48,22 +49,23 @@ int RunSimulateInstrument(const std::vector<std::string>& args, std::ostream& ou
     }
     Project project;
     std::string reason;
-    if (!LoadForCommand(path, project, err, "cannot load: ")) {
+    if (!LoadForCommand(path, project, err, kPrefix)) {
         return kExitBadInput;
     }
     InstrumentImage image;
     if (!InstrumentImage::FromProject(project, image, &reason)) {
-        err << "cannot simulate " << path << ": " << reason << "\n";
+        err << kPrefix << "cannot simulate " << path << ": " << reason << "\n";
         return kExitBadInput;
     }
     const std::vector<std::uint8_t> frame = image.SerialFrame();
     if (frame.empty()) {
-        err << "cannot simulate " << path << ": the project is too large for one serial frame\n";
+        err << kPrefix << "cannot simulate " << path
+            << ": the project is too large for one serial frame\n";
         return kExitBadInput;
     }
     SerialInstrumentSimulator instrument(frame);
     if (!instrument.Open(&reason)) {
-        err << "cannot open a pseudo-terminal: " << reason << "\n";
+        err << kPrefix << "cannot open a pseudo-terminal: " << reason << "\n";
         return kExitBadInput;
     }
     std::signal(SIGINT, StopOnSignal);

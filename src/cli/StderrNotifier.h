@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -18,10 +19,14 @@ public:
         const char* kind = icon == NotifyIcon::Error     ? "error"
                            : icon == NotifyIcon::Warning ? "warning"
                                                          : "note";
-        err_ << kind << " [" << caption << "]: " << text;
-        if (text.empty() || text.back() != '\n') {
-            err_ << "\n";
+        // A message box shows the detail of a message (the file and the
+        // reason) on a line of its own; here every message is one line.
+        std::string line = text;
+        while (!line.empty() && line.back() == '\n') {
+            line.pop_back();
         }
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        err_ << kind << " [" << caption << "]: " << line << "\n";
         err_.flush();
     }
 

@@ -1,6 +1,5 @@
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <ostream>
 
@@ -25,11 +24,16 @@ constexpr char kSynopsis[] =
 constexpr char kUsage[] =
     "usage: corvane-cli transfer (--usb | --serial DEVICE | --simulate PROJECT.xsy) -o OUT.xsy\n"
     "                            [--keep FILE.tem] [--timeout SECONDS]\n"
-    "  DEVICE is a serial device path or a port number 1..10\n";
+    "  DEVICE is a serial device path or a port number 1..10; SECONDS (1..86400, default 60)\n"
+    "  bounds a USB transfer; --keep keeps the transferred data in FILE.tem\n";
+constexpr char kPrefix[] = "corvane-cli transfer: ";
+constexpr IntOption kTimeoutOption{"--timeout", 1, 86400};
+constexpr IntOption kPortOption{"--serial", 1, 10};
 
 enum class Source { None, Usb, Serial, Simulate };
 
-// Runs the USB exchange to its end, or breaks it off after `timeout`.
+// Runs the USB exchange to its end, or breaks it off after `timeout`. True
+// when there is a file to import.
 bool RunUsb(Ch375Device& device, Notifier& notifier, const std::string& file,
             std::chrono::seconds timeout, std::ostream& err) {
     UsbExchange exchange(device, notifier, file);
@@ -38,10 +42,10 @@ bool RunUsb(Ch375Device& device, Notifier& notifier, const std::string& file,
     }
     if (!exchange.WaitForEnd(timeout)) {
         exchange.Cancel();
-        err << "corvane-cli transfer: no answer within " << timeout.count() << " s, cancelled\n";
+        err << kPrefix << "no answer within " << timeout.count() << " s, cancelled\n";
         return false;
     }
-    return true;
+    return !exchange.FileFailed();
 }
 
 int RunTransfer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -49,7 +53,7 @@ int RunTransfer(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string sourceArg;
     std::string output;
     std::string keep;
-    long timeout = 60;
+    int timeoutSeconds = 60;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -76,13 +80,12 @@ int RunTransfer(const std::vector<std::string>& args, std::ostream& out, std::os
         } else if (a == "--keep" && hasValue) {
             keep = args[++i];
         } else if (a == "--timeout" && hasValue) {
-            timeout = std::strtol(args[++i].c_str(), nullptr, 10);
-            if (timeout <= 0) {
-                err << "corvane-cli transfer: bad time-out\n" << kUsage;
+            if (!ParseIntOption(kTimeoutOption, args[++i], timeoutSeconds, err, kPrefix)) {
+                err << kUsage;
                 return kExitUsage;
             }
         } else {
-            err << "corvane-cli transfer: unexpected argument '" << a << "'\n" << kUsage;
+            err << kPrefix << "unexpected argument '" << a << "'\n" << kUsage;
             return kExitUsage;
         }
     }
@@ -90,64 +93,63 @@ int RunTransfer(const std::vector<std::string>& args, std::ostream& out, std::os
         err << kUsage;
         return kExitUsage;
     }
+    // A number names a port; anything else is the device's path.
+    int port = 0;
+    const bool serialByNumber = source == Source::Serial && IsWholeNumber(sourceArg);
+    if (serialByNumber && !ParseIntOption(kPortOption, sourceArg, port, err, kPrefix)) {
+        err << kUsage;
+        return kExitUsage;
+    }
 
     StderrNotifier notifier(err);
     const std::string file = keep.empty() ? TransferFilePath() : keep;
+    const std::chrono::seconds timeout(timeoutSeconds);
     bool exchanged = false;
     switch (source) {
         case Source::Usb: {
             LibusbCh375Device device;
-            exchanged = RunUsb(device, notifier, file, std::chrono::seconds(timeout), err);
+            exchanged = RunUsb(device, notifier, file, timeout, err);
             if (!device.LastError().empty()) {
-                err << "libusb: " << device.LastError() << "\n";
+                err << kPrefix << "libusb: " << device.LastError() << "\n";
             }
             break;
         }
         case Source::Simulate: {
             Project project;
             std::string reason;
-            if (!LoadForCommand(sourceArg, project, err, "cannot load: ")) {
+            if (!LoadForCommand(sourceArg, project, err, kPrefix)) {
                 return kExitBadInput;
             }
             InstrumentImage image;
             if (!InstrumentImage::FromProject(project, image, &reason)) {
-                err << "cannot simulate " << sourceArg << ": " << reason << "\n";
+                err << kPrefix << "cannot simulate " << sourceArg << ": " << reason << "\n";
                 return kExitBadInput;
             }
             SimulatedCh375Device device(image);
-            exchanged = RunUsb(device, notifier, file, std::chrono::seconds(timeout), err);
+            exchanged = RunUsb(device, notifier, file, timeout, err);
             break;
         }
         case Source::Serial: {
             SerialTransfer transfer(notifier, file);
-            char* end = nullptr;
-            const long port = std::strtol(sourceArg.c_str(), &end, 10);
-            const bool isNumber = end && *end == '\0' && !sourceArg.empty();
             const TransferOutcome outcome =
-                isNumber ? transfer.Run(static_cast<int>(port)) : transfer.Run(1, sourceArg);
+                serialByNumber ? transfer.Run(port) : transfer.Run(1, sourceArg);
             exchanged = outcome == TransferOutcome::Ok;
             break;
         }
         case Source::None:
             break;
     }
+    // A transfer that breaks off leaves nothing behind; the data of one that
+    // ran are gone once they are in the project, unless they are to be kept.
     if (!exchanged) {
         return kExitBadInput;
     }
-
     Project project;
-    std::string reason;
-    const ImportStatus status = ImportTransferFile(file, project, &reason);
+    const bool imported = ImportForCommand(file, project, err, kPrefix);
     if (keep.empty()) {
         std::remove(file.c_str());
     }
-    if (const char* text = ImportStatusText(status)) {
-        err << text << "\n";
-        return kExitBadInput;
-    }
-    const SaveResult saved = SaveProjectFile(output, project);
-    if (!saved.ok) {
-        err << "cannot write " << output << ": " << saved.error << "\n";
+    if (!imported || !SaveForCommand(output, project, err, kPrefix)) {
         return kExitBadInput;
     }
     out << "transferred " << project.ZoneCount() << " zones into " << output << "\n";

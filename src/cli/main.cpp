@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "platform/FileUtil.h"
 
 namespace corvane::cli {
 namespace {
@@ -37,6 +38,7 @@ std::vector<Command> Commands() {
 
 int main(int argc, char** argv) {
     using namespace corvane::cli;
+    corvane::IgnoreFileSizeSignal();
     if (argc < 2) {
         PrintUsage(std::cerr);
         return kExitUsage;

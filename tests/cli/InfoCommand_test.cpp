@@ -103,11 +103,11 @@ TEST(CliInfo, FilesThatDoNotLoadGiveOneLineAndStatus2) {
 
     const CliRun a = RunCli("info " + truncated);
     EXPECT_EQ(a.status, 2);
-    EXPECT_EQ(a.err, std::string(corvane::kReadErrorText) + "\n");
+    EXPECT_EQ(a.err, "corvane-cli info: " + truncated + ": " + corvane::kReadErrorText + "\n");
     EXPECT_EQ(a.out, "");
     const CliRun b = RunCli("info --json " + other);
     EXPECT_EQ(b.status, 2);
-    EXPECT_EQ(b.err, "not a project file: " + other + "\n");
+    EXPECT_EQ(b.err, "corvane-cli info: not a project file: " + other + "\n");
     const CliRun c = RunCli("info /nonexistent/x.xsy");
     EXPECT_EQ(c.status, 2);
     EXPECT_NE(c.err.find("No such file"), std::string::npos);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include "document/ProjectFile.h"
 #include "platform/FileUtil.h"
 #include "transfer/InstrumentImage.h"
+#include "transfer/SerialInstrumentSimulator.h"
+#include "transfer/TransferFile.h"
 #include "transfer/TransferTexts.h"
 
 namespace corvane {
@@ -80,7 +83,8 @@ TEST(ImportCommand, ImportsAFileAndRefusesABrokenOne) {
 
     CliRun missing = RunCli(dir, "import " + dir.File("none.tem") + " -o " + dir.File("m.xsy"));
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find(kOpenTempFileFailedText), std::string::npos);
+    EXPECT_EQ(missing.err, "corvane-cli import: cannot open " + dir.File("none.tem") +
+                               ": No such file or directory\n");
 
     EXPECT_EQ(RunCli(dir, "import " + dir.File("good.tem")).status, 1);
 }
@@ -119,11 +123,59 @@ TEST(TransferCommand, SerialTransferFromTheSimulatedInstrumentCommand) {
         device.pop_back();
     }
     ASSERT_EQ(device.rfind("/dev/pts/", 0), 0u) << device;
-    CliRun r = RunCli(dir, "transfer --serial " + device + " -o " + dir.File("serial.xsy"));
+    CliRun r = testing::RunCli("transfer --serial " + device + " -o " + dir.File("serial.xsy"),
+                               "TMPDIR=" + dir.Path().string() + " ");
     const int simulatorStatus = ::pclose(instrument);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(WIFEXITED(simulatorStatus) && WEXITSTATUS(simulatorStatus) == 0);
     ExpectSameZones(source, dir.File("serial.xsy"));
+}
+
+TEST(TransferCommand, TheTransferredDataNeverStayUnlessKeptAndErrorsNameTheFile) {
+    testing::TempDir dir;
+    const std::string tmpdir = "TMPDIR=" + dir.Path().string() + " ";
+    const std::string transferred = dir.File(kTransferFileName);
+    const Project source = SourceProject();
+    ASSERT_TRUE(SaveProjectFile(dir.File("source.xsy"), source).ok);
+
+    // Imported: the data are in the project.
+    CliRun done = testing::RunCli(
+        "transfer --simulate " + dir.File("source.xsy") + " -o " + dir.File("a.xsy"), tmpdir);
+    EXPECT_EQ(done.status, 0) << done.err;
+    ExpectSameZones(source, dir.File("a.xsy"));
+    EXPECT_FALSE(std::filesystem::exists(transferred));
+
+    // Broken off: an instrument that stops after 20 bytes of its frame.
+    InstrumentImage image;
+    ASSERT_TRUE(InstrumentImage::FromProject(source, image));
+    SerialInstrumentSimulator::Faults cut;
+    cut.sendOnly = 20;
+    SerialInstrumentSimulator instrument(image.SerialFrame(), cut);
+    ASSERT_TRUE(instrument.Open());
+    instrument.Start();
+    CliRun broken = testing::RunCli(
+        "transfer --serial " + instrument.DevicePath() + " -o " + dir.File("b.xsy"), tmpdir);
+    instrument.Stop();
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_NE(broken.err.find(kSerialTransferFailedText), std::string::npos) << broken.err;
+    EXPECT_FALSE(std::filesystem::exists(transferred));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("b.xsy")));
+
+    // Where the data cannot go, the line says where and why.
+    CliRun keepInFolder = testing::RunCli("transfer --simulate " + dir.File("source.xsy") + " -o " +
+                                              dir.File("c.xsy") + " --keep " + dir.Path().string(),
+                                          tmpdir);
+    EXPECT_EQ(keepInFolder.status, 2);
+    EXPECT_NE(keepInFolder.err.find(std::string(kTempFileInitFailedText) + " " +
+                                    dir.Path().string() + ": " + std::strerror(EISDIR)),
+              std::string::npos)
+        << keepInFolder.err;
+    CliRun noDevice = testing::RunCli("transfer --serial /nonexistent/tty -o " + dir.File("d.xsy"));
+    EXPECT_NE(noDevice.err.find("/nonexistent/tty: No such file or directory"), std::string::npos)
+        << noDevice.err;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              2);  // source.xsy and a.xsy
 }
 
 }  // namespace

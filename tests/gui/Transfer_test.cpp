@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "FileSizeLimit.h"
 #include "GuiTestSupport.h"
 #include "TransferTestProjects.h"
 #include "app/CommandIds.h"
@@ -450,11 +451,45 @@ TEST_F(TransferTest, StartFailuresTellAndReenableTheControls) {
         });
         EXPECT_EQ(result, QDialog::Rejected);
         ASSERT_EQ(prompts.captioned.size(), 1u);
-        EXPECT_EQ(prompts.captioned[0].text, QString::fromUtf8(c.text));
+        // The reason, when there is one, follows on a line of its own.
+        EXPECT_EQ(prompts.captioned[0].text.section(QLatin1Char('\n'), 0, 0),
+                  QString::fromUtf8(c.text));
         EXPECT_EQ(prompts.captioned[0].caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(prompts.captioned[0].icon, c.icon);
         EXPECT_FALSE(device.IsOpen());
         ExpectZonesOf(before);
+        ExpectCleanEnd(probe);
+    }
+}
+
+TEST_F(TransferTest, AFileThatCannotBeWrittenEndsWithoutImport) {
+    const corvane::Project source = corvane::testing::TransferableProject();
+    OpenSample();
+    const corvane::Project before = project();
+    for (const int portType : {CDlgTransfer::kUsb, CDlgTransfer::kSerial}) {
+        SCOPED_TRACE(portType);
+        prompts.messages.clear();
+        SimulatedCh375Device device(ImageOf(source));
+        UseDevice(device);
+        SerialInstrumentSimulator instrument(ImageOf(source).SerialFrame());
+        ASSERT_TRUE(instrument.Open());
+        instrument.Start();
+        ScopedEnv com1("CORVANE_COM1", QByteArray::fromStdString(instrument.DevicePath()));
+        LoopLatencyProbe probe;
+        int result = -1;
+        {
+            corvane::testing::FileSizeLimit limit(20);
+            result = RunCommand([portType](CDlgTransfer& d) {
+                portType == CDlgTransfer::kUsb ? StartUsb(d) : StartSerial(d, 1);
+            });
+        }
+        EXPECT_EQ(result, QDialog::Rejected);
+        ASSERT_EQ(prompts.messages.size(), 1u) << "the write error alone";
+        EXPECT_EQ(prompts.messages[0].section(QLatin1Char('\n'), 0, 0),
+                  QString::fromUtf8(corvane::kTempFileWriteFailedText));
+        ExpectZonesOf(before);
+        EXPECT_EQ(instrument.Acks(), 0);
+        instrument.Stop();
         ExpectCleanEnd(probe);
     }
 }

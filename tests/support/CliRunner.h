@@ -30,11 +30,14 @@ inline std::string ReadText(const std::string& path) {
 
 inline const std::string kCli = std::string(CORVANE_BINARY_DIR) + "/src/cli/corvane-cli";
 
-inline CliRun RunCli(const std::string& arguments) {
+// `shell` goes before the program on the shell's command line: variables
+// ("TMPDIR=/x ") or a command ("ulimit -f 16; ").
+inline CliRun RunCli(const std::string& arguments, const std::string& shell = "") {
     const TempDir streams;
     const std::string out = streams.File("stdout.txt");
     const std::string err = streams.File("stderr.txt");
-    const std::string command = "timeout 60 " + kCli + " " + arguments + " >" + out + " 2>" + err;
+    const std::string command =
+        shell + "timeout 60 " + kCli + " " + arguments + " >" + out + " 2>" + err;
     const int raw = std::system(command.c_str());
     CliRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

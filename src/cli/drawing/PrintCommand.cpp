@@ -2,6 +2,8 @@
 // A4 PDF, the pages the desktop program prints.
 #include <QDate>
 #include <QString>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 #include <regex>
 
@@ -71,7 +73,8 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
             case SettingsSlotFile::ReadStatus::Found:
                 break;
             case SettingsSlotFile::ReadStatus::Missing:
-                err << "corvane-cli print: cannot open " << settingsPath << "\n";
+                err << "corvane-cli print: cannot open " << settingsPath << ": "
+                    << std::strerror(ENOENT) << "\n";
                 return kExitBadInput;
             case SettingsSlotFile::ReadStatus::NoMarker:
                 err << "corvane-cli print: not a print settings file: " << settingsPath << "\n";

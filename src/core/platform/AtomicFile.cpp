@@ -6,10 +6,16 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <random>
+#include <string_view>
+
+#include "platform/FileUtil.h"
 
 namespace corvane {
 namespace {
+
+constexpr std::string_view kTempInfix = ".tmp-";
+constexpr std::size_t kTempSuffixLength = 6;  // mkstemp's XXXXXX
 
 mode_t DefaultFileMode() {
     const mode_t mask = ::umask(0);
@@ -17,28 +23,84 @@ mode_t DefaultFileMode() {
     return 0666 & ~mask;
 }
 
-}  // namespace
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+    const std::filesystem::path folder = target.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
 
-AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {
-    std::string pattern = target_.string() + ".tmp-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        Fail("cannot create " + pattern, errno);
+// Removes "TARGET.tmp-XXXXXX" files that a save of the same target, killed
+// before it could clean up, left behind more than kStaleTemporaryAge ago.
+// A younger one may belong to a save that is still running.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+    const std::string prefix = target.filename().string() + std::string(kTempInfix);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(FolderOf(target), ec);
+    if (ec) {
         return;
     }
-    temp_ = name.data();
-    // A replaced file keeps its permissions; a new one gets the usual ones
-    // instead of mkstemp's private 0600.
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const std::filesystem::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + kTempSuffixLength || name.rfind(prefix, 0) != 0 ||
+            !entry.is_regular_file(ec) || entry.is_symlink(ec)) {
+            continue;
+        }
+        const auto written = entry.last_write_time(ec);
+        if (!ec && now - written > AtomicFile::kStaleTemporaryAge) {
+            std::filesystem::remove(entry.path(), ec);
+        }
+    }
+}
+
+std::string RandomSuffix() {
+    static constexpr char kChars[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::string s(kTempSuffixLength, 'X');
+    for (char& c : s) {
+        c = kChars[random() % (sizeof kChars - 1)];
+    }
+    return s;
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::filesystem::path target, Temporary temporary)
+    : target_(std::move(target)) {
+    // Renaming over a device or a pipe would replace it, and a directory
+    // cannot be replaced: only a regular file (or a new name) is a target.
     struct stat st {};
-    const mode_t mode =
-        ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultFileMode();
+    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        Fail(kNotRegularFileText);
+        return;
+    }
+    // A replaced file keeps its permissions; a new one gets the usual ones.
+    const mode_t mode = exists ? (st.st_mode & 07777) : DefaultFileMode();
+    RemoveStaleTemporaries(target_);
+
+    int fd = -1;
+    // The unnamed file is linked into place through /proc, so both are needed.
+    if (temporary == Temporary::Unnamed && ::access("/proc/self/fd", X_OK) == 0) {
+        fd = ::open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    }
+    if (fd < 0) {
+        std::string pattern = target_.string() + std::string(kTempInfix) + "XXXXXX";
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0) {
+            Fail(errno);
+            return;
+        }
+        temp_ = pattern;
+    }
+    // mkstemp makes a private 0600 file, and O_TMPFILE knows nothing of the
+    // file it replaces.
     ::fchmod(fd, mode);
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
+        Fail(errno);
         ::close(fd);
-        Fail("cannot open " + temp_.string(), errno);
+        Discard();
         return;
     }
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
@@ -55,7 +117,7 @@ bool AtomicFile::Write(const void* data, std::size_t size) {
         return false;
     }
     if (size > 0 && std::fwrite(data, 1, size, file_) != size) {
-        Fail("cannot write " + temp_.string(), errno);
+        Fail(errno);
         return false;
     }
     return true;
@@ -66,18 +128,24 @@ bool AtomicFile::Commit() {
         Discard();
         return false;
     }
-    if (std::fflush(file_) != 0) {
-        Fail("cannot write " + temp_.string(), errno);
-    } else if (::fsync(::fileno(file_)) != 0) {
-        Fail("cannot flush " + temp_.string(), errno);
+    if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) {
+        Fail(errno);
+        Discard();
+        return false;
     }
-    const int closeResult = std::fclose(file_);
-    file_ = nullptr;
-    if (Ok() && closeResult != 0) {
-        Fail("cannot close " + temp_.string(), errno);
-    }
-    if (Ok() && std::rename(temp_.c_str(), target_.c_str()) != 0) {
-        Fail("cannot replace " + target_.string(), errno);
+    if (temp_.empty()) {
+        // The unnamed file must still be open to be linked.
+        LinkIntoPlace();
+        std::fclose(file_);  // its bytes are on the disk already
+        file_ = nullptr;
+    } else {
+        const int closeResult = std::fclose(file_);
+        file_ = nullptr;
+        if (closeResult != 0) {
+            Fail(errno);
+        } else if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+            Fail(errno);
+        }
     }
     if (!Ok()) {
         Discard();
@@ -88,9 +156,43 @@ bool AtomicFile::Commit() {
     return true;
 }
 
-void AtomicFile::Fail(const std::string& what, int err) {
+void AtomicFile::LinkIntoPlace() {
+    const std::string self = "/proc/self/fd/" + std::to_string(::fileno(file_));
+    // A new target gets its name in one step.
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return;
+    }
+    if (errno != EEXIST) {
+        Fail(errno);
+        return;
+    }
+    // An existing target can only be replaced by renaming over it, so the file
+    // needs a name of its own for the moment between the two calls, which
+    // follow each other at once: a kill between them is the only way to
+    // leave the name behind.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = target_.string() + std::string(kTempInfix) + RandomSuffix();
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            if (std::rename(name.c_str(), target_.c_str()) != 0) {
+                Fail(errno);
+                ::unlink(name.c_str());
+            }
+            return;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    Fail(errno);
+}
+
+void AtomicFile::Fail(int err) {
+    Fail(std::strerror(err));
+}
+
+void AtomicFile::Fail(const char* reason) {
     if (error_.empty()) {
-        error_ = what + ": " + std::strerror(err);
+        error_ = reason;
     }
 }
 

@@ -4,45 +4,48 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 
 namespace corvane {
 
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
-                   std::string* error) {
-    auto fail = [&](int err) {
+bool ReadFileStart(const std::filesystem::path& path, std::size_t maxBytes,
+                   std::vector<std::uint8_t>& bytes, std::string* error) {
+    auto fail = [&](const char* reason) {
         if (error) {
-            *error = std::strerror(err);
+            *error = reason;
         }
         return false;
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return fail(errno);
+        return fail(std::strerror(errno));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        return fail(err);
+        return fail(std::strerror(err));
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        return fail(kNotRegularFileText);
     }
     bytes.clear();
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), maxBytes));
     std::uint8_t buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (bytes.size() < maxBytes) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maxBytes - bytes.size()));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
             const int err = errno;
             ::close(fd);
-            return fail(err);
+            return fail(std::strerror(err));
         }
         if (n == 0) {
             break;
@@ -51,6 +54,11 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
     }
     ::close(fd);
     return true;
+}
+
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
+                   std::string* error) {
+    return ReadFileStart(path, SIZE_MAX, bytes, error);
 }
 
 std::string TempDirectory() {
@@ -64,6 +72,10 @@ std::string TempDirectory() {
         s.push_back('/');
     }
     return s;
+}
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace corvane

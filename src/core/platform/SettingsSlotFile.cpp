@@ -1,11 +1,10 @@
 #include "platform/SettingsSlotFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileUtil.h"
 
 namespace corvane {
 
@@ -24,13 +23,14 @@ std::string SettingsSlotFile::SlotPath(int slot) const {
 SettingsSlotFile::ReadStatus SettingsSlotFile::ReadFile(const std::string& path,
                                                         std::size_t contentSize,
                                                         std::vector<std::uint8_t>& content) const {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                               &std::fclose);
-    if (!file) {
-        return errno == ENOENT ? ReadStatus::Missing : ReadStatus::NoMarker;
+    // The temporary directory is shared: a pipe or a device put there under a
+    // slot's name is passed over instead of being waited for.
+    std::vector<std::uint8_t> record;
+    std::string error;
+    if (!ReadFileStart(path, kMarkerSize + contentSize, record, &error)) {
+        return error == std::strerror(ENOENT) ? ReadStatus::Missing : ReadStatus::NoMarker;
     }
-    std::vector<std::uint8_t> record(kMarkerSize + contentSize);
-    if (std::fread(record.data(), 1, record.size(), file.get()) != record.size() ||
+    if (record.size() != kMarkerSize + contentSize ||
         std::memcmp(record.data(), marker_.data(), marker_.size()) != 0 ||
         record[marker_.size()] != 0) {
         return ReadStatus::NoMarker;

@@ -203,6 +203,7 @@ std::vector<std::string> CSerialPort::SerialDevices(const std::string& devRoot) 
 bool CSerialPort::OpenPort(SerialPortOwner* owner, int portnr, int baud, char parity, int databits,
                            int stopbits, unsigned events, std::size_t writeBufferSize) {
     if (portnr < kMinPort || portnr > kMaxPort || owner == nullptr) {
+        openError_ = "serial port " + std::to_string(portnr) + ": not a port number 1..10";
         return false;
     }
     return OpenDevice(owner, portnr, PortDevicePath(portnr), baud, parity, databits, stopbits,
@@ -224,6 +225,7 @@ bool CSerialPort::OpenPort(SerialPortOwner* owner, int portnr, const std::string
                            int baud, char parity, int databits, int stopbits, unsigned events,
                            std::size_t writeBufferSize) {
     if (portnr < kMinPort || portnr > kMaxPort || owner == nullptr) {
+        openError_ = devicePath + ": not a port number 1..10";
         return false;
     }
     return OpenDevice(owner, portnr, devicePath, baud, parity, databits, stopbits, events,
@@ -262,12 +264,15 @@ bool CSerialPort::OpenDevice(SerialPortOwner* owner, int portnr, const std::stri
             fd_ = -1;
         }
         if (devicePath.empty()) {
+            openError_ = "serial port " + std::to_string(portnr) + ": not present on this machine";
             return false;
         }
         fd_ = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0) {
+            openError_ = devicePath + ": " + std::strerror(errno);
             return false;
         }
+        openError_.clear();
         // Not shared: a second opener of the line is refused by the driver.
         ::ioctl(fd_, TIOCEXCL);
 

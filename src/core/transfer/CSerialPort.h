@@ -61,6 +61,8 @@ public:
     int DispatchMessages(std::chrono::milliseconds wait);
 
     bool IsOpen() const;
+    // Why the last OpenPort failed: the device and the system's reason.
+    const std::string& OpenError() const { return openError_; }
     bool MonitorAlive() const { return alive_.load(); }
     int PortNumber() const { return portnr_; }
     termios GetDCB() const;
@@ -107,6 +109,7 @@ private:
 
     SerialPortOwner* owner_ = nullptr;
     int portnr_ = 0;
+    std::string openError_;
     unsigned events_ = 0;
     std::atomic<std::uint8_t> eventChar_{0};
     std::vector<std::uint8_t> writeBuffer_;

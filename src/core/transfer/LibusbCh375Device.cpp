@@ -136,11 +136,12 @@ void LibusbCh375Device::EventLoop() {
 }
 
 void LibusbCh375Device::TransferDone(libusb_transfer* transfer) {
+    // `state` lives on the stack of the waiting Transfer call, which may
+    // return as soon as the lock is released (another completion can wake
+    // it), so the waiter is woken while the lock is still held.
     auto* state = static_cast<TransferState*>(transfer->user_data);
-    {
-        std::lock_guard lock(*state->mutex);
-        state->done = true;
-    }
+    std::lock_guard lock(*state->mutex);
+    state->done = true;
     state->completed->notify_all();
 }
 

@@ -16,6 +16,7 @@ SerialTransfer::SerialTransfer(Notifier& notifier, std::string filePath)
 TransferOutcome SerialTransfer::Run(int portnr, const std::string& devicePath,
                                     const CancelToken* cancel) {
     ended_ = false;
+    failed_ = false;
     timer1_.reset();
     const unsigned events = EV_RXCHAR | EV_RXFLAG;
     const bool opened =
@@ -23,8 +24,10 @@ TransferOutcome SerialTransfer::Run(int portnr, const std::string& devicePath,
             ? port_.OpenPort(this, portnr, 19200, 'N', 8, 1, events, 512)
             : port_.OpenPort(this, portnr, devicePath, 19200, 'N', 8, 1, events, 512);
     if (!opened) {
+        const std::string why = port_.OpenError();
         port_.ClosePort();
-        notifier_.Notify(kAppCaption, kSerialConnectFailedText, NotifyIcon::Warning);
+        notifier_.Notify(kAppCaption, std::string(kSerialConnectFailedText) + "\n" + why,
+                         NotifyIcon::Warning);
         return TransferOutcome::StartFailed;
     }
     port_.StartMonitor();
@@ -36,23 +39,22 @@ TransferOutcome SerialTransfer::Run(int portnr, const std::string& devicePath,
         // waiting for a time-out.
         StopTimer1();
         port_.ClosePort();
-        notifier_.Notify(kAppCaption, kTempFileInitFailedText, NotifyIcon::Warning);
+        notifier_.Notify(kAppCaption, file_.FailureText(kTempFileInitFailedText),
+                         NotifyIcon::Warning);
         return TransferOutcome::StartFailed;
     }
 
     using namespace std::chrono;
     while (!ended_) {
+        if (failed_) {
+            return Stop(TransferOutcome::WriteFailed);
+        }
         if (cancel && cancel->IsCancelled()) {
-            StopTimer1();
-            port_.ClosePort();
-            file_.Close();
-            return TransferOutcome::Cancel;
+            return Stop(TransferOutcome::Cancel);
         }
         const auto now = steady_clock::now();
         if (timer1_ && now >= *timer1_) {
-            StopTimer1();
-            port_.ClosePort();
-            file_.Close();
+            Stop(TransferOutcome::Cancel);
             notifier_.Notify(kAppCaption, kSerialTransferFailedText, NotifyIcon::Warning);
             return TransferOutcome::Cancel;
         }
@@ -64,6 +66,15 @@ TransferOutcome SerialTransfer::Run(int portnr, const std::string& devicePath,
     }
     port_.ClosePort();
     return TransferOutcome::Ok;
+}
+
+// Ends a transfer that brought no complete frame: what the file holds is
+// never imported, so it does not stay behind.
+TransferOutcome SerialTransfer::Stop(TransferOutcome outcome) {
+    StopTimer1();
+    port_.ClosePort();
+    file_.Discard();
+    return outcome;
 }
 
 long SerialTransfer::OnPortMessage(unsigned message, unsigned wParam, long lParam) {
@@ -87,6 +98,10 @@ void SerialTransfer::SendAck(const std::uint8_t* data, std::size_t length) {
 
 void SerialTransfer::EndTransferOk() {
     ended_ = true;
+}
+
+void SerialTransfer::EndTransferFailed() {
+    failed_ = true;
 }
 
 }  // namespace corvane

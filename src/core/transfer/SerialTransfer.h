@@ -14,14 +14,16 @@ namespace corvane {
 
 enum class TransferOutcome {
     Ok,           // a frame came in completely (the file is closed)
-    Cancel,       // time-out or cancel: the port is closed
+    Cancel,       // time-out or cancel: the port is closed, the file removed
     StartFailed,  // the port or the file could not be opened (the user was told)
+    WriteFailed,  // the file could not be written (the user was told; it is removed)
 };
 
 // The serial exchange without a window: opens the line at 19200 8N1, sends
 // the request "QMT1.0" through the monitor thread, and receives the answer
 // frame into the transferred-data file on the calling thread, which also
-// keeps the time-out (5 s for the header, then 2 ms per announced byte).
+// keeps the time-out (5 s for the header, then 2 ms per announced byte). A
+// transfer that does not end with a complete frame leaves no file behind.
 class SerialTransfer final : public SerialPortOwner, public SerialFrameHost {
 public:
     static constexpr char kRequest[] = "QMT1.0";
@@ -40,8 +42,11 @@ public:
     void StopTimer1() override;
     void SendAck(const std::uint8_t* data, std::size_t length) override;
     void EndTransferOk() override;
+    void EndTransferFailed() override;
 
 private:
+    TransferOutcome Stop(TransferOutcome outcome);
+
     Notifier& notifier_;
     std::string filePath_;
     CSerialPort port_;
@@ -49,6 +54,7 @@ private:
     SerialFrameReceiver receiver_;
     std::optional<std::chrono::steady_clock::time_point> timer1_;
     bool ended_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace corvane

@@ -40,6 +40,7 @@ bool UsbExchange::Start(std::function<void()> onEnd) {
     }
     workerRunning_ = false;
     cancelled_ = false;
+    fileFailed_ = false;
     {
         std::lock_guard lock(endMutex_);
         ended_ = false;
@@ -47,13 +48,13 @@ bool UsbExchange::Start(std::function<void()> onEnd) {
     onEnd_ = std::move(onEnd);
 
     if (!file_.Create(filePath_)) {
-        Tell(kTempFileInitFailedText, NotifyIcon::Warning, false);
+        Tell(file_.FailureText(kTempFileInitFailedText).c_str(), NotifyIcon::Warning, false);
         return false;
     }
     {
         std::lock_guard lock(mutex_);
         if (!device_.OpenDevice(deviceIndex_)) {
-            file_.Close();
+            file_.Discard();
             Tell(kOpenDeviceFailedText, NotifyIcon::Error, true);
             return false;
         }
@@ -63,7 +64,7 @@ bool UsbExchange::Start(std::function<void()> onEnd) {
         handlesOpen_ = !device_.GetDeviceName(deviceIndex_).empty();
     }
     if (!handlesOpen_) {
-        file_.Close();
+        file_.Discard();
         CloseUsbDevice();
         Tell(kCannotOpenDeviceText, NotifyIcon::Error, true);
         return false;
@@ -73,7 +74,7 @@ bool UsbExchange::Start(std::function<void()> onEnd) {
         worker_ = std::thread(&UsbExchange::UsbExchangeThread, this);
     } catch (const std::system_error&) {
         workerRunning_ = false;
-        file_.Close();
+        file_.Discard();
         CloseUsbDevice();
         Tell(kThreadStartFailedText, NotifyIcon::Error, true);
         return false;
@@ -91,6 +92,20 @@ bool UsbExchange::Send(const std::uint8_t* packet, std::size_t size) {
     }
     std::size_t length = size;
     return device_.WriteData(packet, length) && !Cancelled();
+}
+
+bool UsbExchange::Save(const std::uint8_t* data, std::size_t size) {
+    if (file_.Append(data, size)) {
+        return true;
+    }
+    OnFileWriteFailed();
+    return false;
+}
+
+void UsbExchange::OnFileWriteFailed() {
+    fileFailed_ = true;
+    file_.Discard();
+    Tell(file_.FailureText(kTempFileWriteFailedText).c_str(), NotifyIcon::Warning, false);
 }
 
 bool UsbExchange::Receive(std::uint8_t* buffer, std::size_t& length) {
@@ -114,6 +129,7 @@ void UsbExchange::UsbExchangeThread() {
     std::size_t totalBytes = 0;
     int blocksSaved = 0;
     int blocksAnnounced = 0;
+    int helloAnswers = 0;
 
     bool open = false;
     {
@@ -141,8 +157,13 @@ void UsbExchange::UsbExchangeThread() {
                 }
                 if (length == 2) {
                     state = 3;
-                } else {
+                } else if (++helloAnswers < kHelloAttempts) {
                     Tell(kWrongReturnLengthText, NotifyIcon::Warning, false);
+                } else {
+                    // An instrument that keeps answering wrongly would hold
+                    // the exchange for ever.
+                    Tell(kWrongReturnLengthStopText, NotifyIcon::Warning, false);
+                    running = false;
                 }
                 break;
             }
@@ -199,8 +220,9 @@ void UsbExchange::UsbExchangeThread() {
                 if (zones == 0) {
                     // The header that says "no zone" goes into the file, so the
                     // import finds an empty instrument instead of a broken file.
-                    file_.Append(directory.data(), 16);
-                    Tell(kNoProjectText, NotifyIcon::Information, false);
+                    if (Save(directory.data(), 16)) {
+                        Tell(kNoProjectText, NotifyIcon::Information, false);
+                    }
                     running = false;
                     break;
                 }
@@ -244,7 +266,10 @@ void UsbExchange::UsbExchangeThread() {
                     left -= chunk;
                     readLength = chunk;
                     ++number;
-                    file_.Append(block.data(), chunk);
+                    if (!Save(block.data(), chunk)) {
+                        running = false;
+                        break;
+                    }
                     if (blockProgress_) {
                         blockProgress_(++blocksSaved, blocksAnnounced);
                     }
@@ -255,7 +280,13 @@ void UsbExchange::UsbExchangeThread() {
                 } else if (!data) {
                     state = 7;
                 } else {
-                    file_.Close();
+                    // Buffered bytes reach the disk only now: a full disk
+                    // shows here.
+                    if (!file_.Close()) {
+                        OnFileWriteFailed();
+                        running = false;
+                        break;
+                    }
                     Tell(kTransferDoneText, NotifyIcon::Information, false);
                     const std::uint8_t goodbye[6] = {0, 0, 6, 0, 0, 0};
                     if (!Send(goodbye, sizeof goodbye)) {
@@ -271,8 +302,13 @@ void UsbExchange::UsbExchangeThread() {
         }
     }
 
-    // Whatever stands in the file is the import's to judge.
-    file_.Close();
+    // Whatever stands in the file is the import's to judge, unless the user
+    // broke the exchange off.
+    if (Cancelled()) {
+        file_.Discard();
+    } else {
+        file_.Close();
+    }
     if (progress_) {
         progress_->SetProgress(0);
     }
@@ -326,6 +362,9 @@ void UsbExchange::CloseUsbDevice() {
 }
 
 bool UsbExchange::WaitForEnd(std::chrono::milliseconds timeout) {
+    // The deadline is now + timeout on the steady clock's nanoseconds: a
+    // longer wait than a year would overflow it.
+    timeout = std::min<std::chrono::milliseconds>(timeout, std::chrono::hours(24 * 365));
     {
         std::unique_lock lock(endMutex_);
         if (!endSignal_.wait_for(lock, timeout, [&] { return ended_ || !worker_.joinable(); })) {

@@ -25,8 +25,18 @@ namespace corvane {
 // exchange off and waits for the worker, so the owner never goes away under
 // it; destruction cancels. An owner that must not wait (a GUI thread) calls
 // RequestCancel() and joins once `onEnd` has come.
+//
+// The file is left for the import after the exchange has ended, also after a
+// broken one (the import judges what stands). It is removed when the
+// exchange was cancelled, and when a write to it failed: the user is then
+// told the write error instead of "传输完成", and FileFailed() says that
+// there is nothing to import.
 class UsbExchange {
 public:
+    // The hello's answer is read at most this often: as many answers of a
+    // wrong length stop the exchange.
+    static constexpr int kHelloAttempts = 5;
+
     UsbExchange(Ch375Device& device, Notifier& notifier, std::string filePath = TransferFilePath());
     ~UsbExchange();
     UsbExchange(const UsbExchange&) = delete;
@@ -58,6 +68,8 @@ public:
     }
 
     bool WorkerRunning() const { return workerRunning_.load(); }
+    // After the end: writing the file failed, so it is not to be imported.
+    bool FileFailed() const { return fileFailed_.load(); }
     const std::string& FilePath() const { return filePath_; }
 
     // The worker's body: the exchange's state machine.
@@ -71,6 +83,10 @@ private:
     bool Send(const std::uint8_t* packet, std::size_t size);
     bool Receive(std::uint8_t* buffer, std::size_t& length);
     bool Cancelled() const;
+    // Appends to the file; on failure tells the user and removes the file.
+    bool Save(const std::uint8_t* data, std::size_t size);
+    // Tells the user why the file could not be written and removes it.
+    void OnFileWriteFailed();
 
     Ch375Device& device_;
     Notifier& notifier_;
@@ -87,6 +103,7 @@ private:
     const int deviceIndex_ = 0;
     std::atomic<bool> workerRunning_{false};
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> fileFailed_{false};
 
     std::mutex endMutex_;
     std::condition_variable endSignal_;

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "document/CorvanePrompts.h"
+#include "platform/SystemErrorText.h"
 
 namespace {
 
@@ -27,7 +28,10 @@ CGuiNotifier::CGuiNotifier(CorvanePrompts& prompts, QObject* parent)
 
 void CGuiNotifier::Notify(const std::string& caption, const std::string& text,
                           corvane::NotifyIcon icon) {
-    Enqueue([this, caption = QString::fromStdString(caption), text = QString::fromStdString(text),
+    // A reason from the system that comes with the message is shown in the
+    // user's language like the message itself.
+    Enqueue([this, caption = QString::fromStdString(caption),
+             text = QString::fromStdString(corvane::LocalizeSystemErrors(text)),
              icon = PromptIcon(icon)] { prompts_.CaptionedMessage(caption, text, icon); });
 }
 

@@ -90,16 +90,17 @@ CDlgTransfer::CDlgTransfer(CorvanePrompts& prompts, UsbDeviceSource usbDevice, s
 }
 
 CDlgTransfer::~CDlgTransfer() {
+    // An exchange still running is broken off, and what it wrote is never
+    // imported.
     const bool interrupted = state_ != State::Idle;
     timer1_.stop();
     port_.ClosePort();
     file_.Close();
-    if (exchange_) {
-        exchange_->Cancel();
-        exchange_.reset();
-    }
+    exchange_.reset();
     if (interrupted) {
-        RemoveFile();
+        // Also when the USB worker had ended on its own just before.
+        std::error_code ec;
+        std::filesystem::remove(filePath_, ec);
     }
 }
 
@@ -140,8 +141,10 @@ void CDlgTransfer::StartSerial() {
     const int portnr = portNumber_->currentIndex() + 1;
     if (!port_.OpenPort(this, portnr, 19200, 'N', 8, 1, corvane::EV_RXCHAR | corvane::EV_RXFLAG,
                         512)) {
+        const std::string why = port_.OpenError();
         port_.ClosePort();
-        notifier_.Notify(corvane::kAppCaption, corvane::kSerialConnectFailedText,
+        notifier_.Notify(corvane::kAppCaption,
+                         std::string(corvane::kSerialConnectFailedText) + "\n" + why,
                          corvane::NotifyIcon::Warning);
         BackToIdle();
         return;
@@ -157,7 +160,7 @@ void CDlgTransfer::StartSerial() {
     // event loop, so the file is there for the first one.
     if (!file_.Create(filePath_)) {
         StopSerial();
-        notifier_.Notify(corvane::kAppCaption, corvane::kTempFileInitFailedText,
+        notifier_.Notify(corvane::kAppCaption, file_.FailureText(corvane::kTempFileInitFailedText),
                          corvane::NotifyIcon::Warning);
         BackToIdle();
     }
@@ -166,8 +169,7 @@ void CDlgTransfer::StartSerial() {
 void CDlgTransfer::StopSerial() {
     timer1_.stop();
     port_.ClosePort();
-    file_.Close();
-    RemoveFile();
+    file_.Discard();
 }
 
 void CDlgTransfer::OnTimer1() {
@@ -215,6 +217,13 @@ void CDlgTransfer::EndTransferOk() {
     accept();
 }
 
+void CDlgTransfer::EndTransferFailed() {
+    // The receiver has told the user and removed the file: nothing to import.
+    port_.ClosePort();
+    state_ = State::Idle;
+    QDialog::reject();
+}
+
 // ---- USB ----
 
 void CDlgTransfer::StartUsb() {
@@ -228,7 +237,6 @@ void CDlgTransfer::StartUsb() {
     // The worker's end comes behind the messages it gave on its way.
     if (!exchange_->Start([this] { notifier_.Post([this] { OnUsbEnd(); }); })) {
         exchange_.reset();
-        RemoveFile();
         BackToIdle();
         return;
     }
@@ -249,12 +257,13 @@ void CDlgTransfer::OnUsbEnd() {
         return;
     }
     exchange_->Finish();
+    // A cancelled exchange, or one whose file could not be written, has
+    // removed the file: there is nothing to import.
+    const bool nothingToImport = state_ == State::CancellingUsb || exchange_->FileFailed();
     exchange_.reset();
-    const bool cancelled = state_ == State::CancellingUsb;
     state_ = State::Idle;
     cancel_->setEnabled(true);
-    if (cancelled) {
-        RemoveFile();
+    if (nothingToImport) {
         QDialog::reject();
     } else {
         accept();
@@ -281,9 +290,4 @@ void CDlgTransfer::reject() {
         case State::CancellingUsb:
             break;
     }
-}
-
-void CDlgTransfer::RemoveFile() {
-    std::error_code ec;
-    std::filesystem::remove(filePath_, ec);
 }

@@ -25,8 +25,8 @@ class UsbExchange;
 // The dialog "数据传输设置": reads everything the instrument holds, over USB
 // or a serial port, into the transferred-data file. It ends with OK when an
 // exchange has run (over USB also when it broke off: the import judges the
-// file) and with Cancel on the serial time-out or when the user cancels;
-// after a Cancel no partial file is left.
+// file) and with Cancel on the serial time-out, when the file could not be
+// written, or when the user cancels; after a Cancel no partial file is left.
 //
 // Threads, and who touches what:
 // - The GUI thread owns the controls, the serial frame receiver, timer 1,
@@ -86,7 +86,6 @@ private:
     void BackToIdle();
     // Closes the line and the file; the partial file is removed.
     void StopSerial();
-    void RemoveFile();
 
     // SerialPortOwner, SerialFrameHost
     long OnPortMessage(unsigned message, unsigned wParam, long lParam) override;
@@ -95,6 +94,7 @@ private:
     void StopTimer1() override;
     void SendAck(const std::uint8_t* data, std::size_t length) override;
     void EndTransferOk() override;
+    void EndTransferFailed() override;
 
     UsbDeviceSource usbDevice_;
     std::string filePath_;

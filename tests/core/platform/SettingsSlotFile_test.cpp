@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -33,7 +35,8 @@ void Put(const std::string& path, const std::string& bytes) {
 
 struct ScanCase {
     const char* what;
-    std::vector<std::string> slots;  // slot n's bytes; "-" leaves the slot missing
+    // slot n's bytes; "-" leaves the slot missing, "|" makes it a named pipe
+    std::vector<std::string> slots;
     Status status;
     std::string content;
 };
@@ -52,6 +55,10 @@ TEST(SettingsSlotFile, ReadTakesTheFirstSlotWhoseMarkerMatches) {
          {Record(kMarker, "ab"), Record(kMarker, "ijkl")},
          Status::Found,
          "ijkl"},
+        {"a pipe nobody writes to is passed over at once",
+         {"|", Record(kMarker, "qrst")},
+         Status::Found,
+         "qrst"},
         {"the first missing slot ends the scan",
          {Record("OTHER", "xxxx"), "-", Record(kMarker, "mnop")},
          Status::Missing,
@@ -62,8 +69,11 @@ TEST(SettingsSlotFile, ReadTakesTheFirstSlotWhoseMarkerMatches) {
         const std::string base = dir.Path().string() + "/";
         const SettingsSlotFile file(base, "Set", kMarker);
         for (std::size_t i = 0; i < c.slots.size(); ++i) {
-            if (c.slots[i] != "-") {
-                Put(file.SlotPath(static_cast<int>(i)), c.slots[i]);
+            const std::string path = file.SlotPath(static_cast<int>(i));
+            if (c.slots[i] == "|") {
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            } else if (c.slots[i] != "-") {
+                Put(path, c.slots[i]);
             }
         }
         std::vector<std::uint8_t> content;

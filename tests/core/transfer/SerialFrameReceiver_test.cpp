@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "FileSizeLimit.h"
 #include "RecordingNotifier.h"
 #include "TempDir.h"
 #include "TransferBytes.h"
@@ -20,12 +23,14 @@ struct Host : SerialFrameHost {
     int timerStops = 0;
     std::string acks;
     int ends = 0;
+    int failures = 0;
     void RestartTimer1(std::chrono::milliseconds period) override { timerStarts.push_back(period); }
     void StopTimer1() override { ++timerStops; }
     void SendAck(const std::uint8_t* data, std::size_t length) override {
         acks.append(reinterpret_cast<const char*>(data), length);
     }
     void EndTransferOk() override { ++ends; }
+    void EndTransferFailed() override { ++failures; }
 };
 
 struct Receiving {
@@ -56,10 +61,12 @@ std::vector<std::uint8_t> Bytes(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
-std::vector<std::uint8_t> Frame() {
+std::vector<std::uint8_t> Frame(int points = 2) {
     testing::TransferZone z;
-    z.points = {{1, 1, 0x8000 | 300}, {2, 1, 0x8000 | 310}};
-    return testing::TransferBytes({z});  // 16 + 16 + 12 = 44 bytes
+    for (int i = 0; i < points; ++i) {
+        z.points.push_back({i % 100, i / 100, static_cast<std::uint16_t>(0x8000 | (300 + i))});
+    }
+    return testing::TransferBytes({z});  // 16 + 16 + 6 per point
 }
 
 TEST(SerialFrameReceiver, ACompleteFrameIsFiledAcknowledgedAndEndsTheTransfer) {
@@ -80,6 +87,32 @@ TEST(SerialFrameReceiver, ACompleteFrameIsFiledAcknowledgedAndEndsTheTransfer) {
     r.Feed(frame);
     EXPECT_EQ(r.host.ends, 1);
     EXPECT_EQ(r.FileBytes(), frame);
+}
+
+TEST(SerialFrameReceiver, AFailedWriteIsToldInsteadOfTransferCompleteAndLeavesNoFile) {
+    // A small frame fails when the file is closed (the bytes wait in the
+    // stream's buffer until then), a large one while it is still coming in.
+    for (const int points : {2, 2000}) {
+        Receiving r;
+        const std::vector<std::uint8_t> frame = Frame(points);
+        {
+            testing::FileSizeLimit limit(20);
+            r.Feed(frame);
+        }
+        EXPECT_EQ(r.host.ends, 0) << points;
+        EXPECT_EQ(r.host.failures, 1) << points;
+        EXPECT_EQ(r.host.acks, "") << points;
+        EXPECT_EQ(r.host.timerStops, 1) << points;
+        ASSERT_EQ(r.notifier.Texts().size(), 1u) << points;
+        EXPECT_EQ(r.notifier.Texts()[0], std::string(kTempFileWriteFailedText) + "\n" +
+                                             r.dir.File("f.tem") + ": " + std::strerror(EFBIG))
+            << points;
+        EXPECT_FALSE(r.file.IsOpen());
+        EXPECT_FALSE(std::filesystem::exists(r.dir.File("f.tem"))) << points;
+        // Nothing more happens until the next transfer.
+        r.Feed(frame);
+        EXPECT_EQ(r.host.failures + r.host.ends, 1) << points;
+    }
 }
 
 TEST(SerialFrameReceiver, StrayBytesBeforeTheSyncPairNeverReachTheFile) {

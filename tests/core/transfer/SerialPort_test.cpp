@@ -84,6 +84,10 @@ void PumpUntil(CSerialPort& port, F done) {
 class SerialPortTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A sanitizer's runtime may start a helper thread of its own with the
+        // first thread of the process (ThreadSanitizer does): one started
+        // here first is not counted as the port's.
+        std::thread([] {}).join();
         threadsBefore_ = ThreadCount();
         ASSERT_TRUE(pty.Open());
     }

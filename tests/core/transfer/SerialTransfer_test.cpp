@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "RecordingNotifier.h"
@@ -29,6 +30,7 @@ struct SerialRun {
     testing::TempDir dir;
     TransferOutcome outcome = TransferOutcome::StartFailed;
     std::vector<std::uint8_t> file;
+    bool fileLeft = false;
     std::chrono::steady_clock::duration took{};
 
     void Transfer(SerialInstrumentSimulator& instrument) {
@@ -38,6 +40,7 @@ struct SerialRun {
         const auto t0 = std::chrono::steady_clock::now();
         outcome = transfer.Run(1, instrument.DevicePath());
         took = std::chrono::steady_clock::now() - t0;
+        fileLeft = std::filesystem::exists(transfer.FilePath());
         ReadWholeFile(transfer.FilePath(), file);
         // Give the instrument the moment it needs to see the acknowledgement.
         for (int i = 0; i < 100 && outcome == TransferOutcome::Ok && instrument.Acks() == 0; ++i) {
@@ -81,7 +84,7 @@ TEST(SerialTransfer, ACutFrameTimesOutAfterTwoMillisecondsPerAnnouncedByte) {
     EXPECT_GE(run.took, std::chrono::milliseconds(2 * announced));
     EXPECT_LT(run.took, std::chrono::milliseconds(2 * announced) + 1500ms);
     EXPECT_EQ(instrument.Acks(), 0);
-    EXPECT_EQ(run.file.size(), 20u);
+    EXPECT_FALSE(run.fileLeft) << "the cut frame is not kept";
 }
 
 TEST(SerialTransfer, NoAnswerFailsAfterFiveSeconds) {
@@ -95,6 +98,7 @@ TEST(SerialTransfer, NoAnswerFailsAfterFiveSeconds) {
     EXPECT_GE(run.took, 5000ms);
     EXPECT_LT(run.took, 7000ms);
     EXPECT_EQ(instrument.Requests(), 1);
+    EXPECT_FALSE(run.fileLeft);
 }
 
 TEST(SerialTransfer, StartFailures) {
@@ -102,14 +106,18 @@ TEST(SerialTransfer, StartFailures) {
     testing::TempDir dir;
     SerialTransfer noPort(notifier, dir.File("t.tem"));
     EXPECT_EQ(noPort.Run(1, "/dev/nonexistent-tty"), TransferOutcome::StartFailed);
-    EXPECT_EQ(notifier.Texts(), std::vector<std::string>{kSerialConnectFailedText});
+    EXPECT_EQ(notifier.Texts(),
+              std::vector<std::string>{std::string(kSerialConnectFailedText) +
+                                       "\n/dev/nonexistent-tty: No such file or directory"});
 
     SerialInstrumentSimulator instrument(FrameOf(testing::TransferableProject()));
     ASSERT_TRUE(instrument.Open());
     testing::RecordingNotifier other;
     SerialTransfer noFile(other, "/nonexistent-dir/t.tem");
     EXPECT_EQ(noFile.Run(1, instrument.DevicePath()), TransferOutcome::StartFailed);
-    EXPECT_EQ(other.Texts(), std::vector<std::string>{kTempFileInitFailedText});
+    EXPECT_EQ(other.Texts(),
+              std::vector<std::string>{std::string(kTempFileInitFailedText) +
+                                       "\n/nonexistent-dir/t.tem: No such file or directory"});
 }
 
 TEST(SerialTransfer, CancelStopsTheWait) {
@@ -130,6 +138,7 @@ TEST(SerialTransfer, CancelStopsTheWait) {
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
     canceller.join();
     EXPECT_TRUE(notifier.Texts().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("t.tem")));
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
+#include "FileSizeLimit.h"
 #include "RecordingNotifier.h"
 #include "TempDir.h"
 #include "TransferTestProjects.h"
@@ -195,18 +198,51 @@ TEST(UsbExchange, DataBeyondTheLastBlockNumberEndsInsteadOfWrapping) {
     EXPECT_EQ(run.file.size(), directory.size() + (65536u - 252u) * 64u);
 }
 
-TEST(UsbExchange, WrongHelloLengthIsToldAndReadAgain) {
+TEST(UsbExchange, AWrongHelloLengthIsToldAndReadAgainAFewTimesOnly) {
     const Project source = ProjectOfSize(2, 4);
-    SimulatedCh375Device::Faults faults;
-    faults.shortHelloAnswers = 2;
-    SimulatedCh375Device device(ImageOf(source), faults);
-    ExchangeRun run;
-    run.Exchange(device);
-    EXPECT_EQ(run.notifier.Texts(),
-              (std::vector<std::string>{kWrongReturnLengthText, kWrongReturnLengthText,
-                                        kTransferDoneText}));
-    Project imported;
-    EXPECT_EQ(ImportTransferData(run.file, imported), ImportStatus::Ok);
+    const int last = UsbExchange::kHelloAttempts;
+    for (const int shortAnswers : {2, last - 1, last, 1000}) {
+        SimulatedCh375Device::Faults faults;
+        faults.shortHelloAnswers = shortAnswers;
+        SimulatedCh375Device device(ImageOf(source), faults);
+        ExchangeRun run;
+        run.Exchange(device);
+        const bool stops = shortAnswers >= last;
+        std::vector<std::string> texts(std::min(shortAnswers, last - 1), kWrongReturnLengthText);
+        texts.push_back(stops ? kWrongReturnLengthStopText : kTransferDoneText);
+        EXPECT_EQ(run.notifier.Texts(), texts) << shortAnswers;
+        EXPECT_EQ(run.endSignals.load(), 1) << shortAnswers;
+        EXPECT_EQ(run.packets.size() == 1, stops) << "only the hello went out";
+        Project imported;
+        EXPECT_EQ(ImportTransferData(run.file, imported),
+                  stops ? ImportStatus::ReceiveError : ImportStatus::Ok)
+            << shortAnswers;
+    }
+}
+
+TEST(UsbExchange, AFailedWriteIsToldInsteadOfTransferCompleteAndLeavesNoFile) {
+    // A small file fails when it is closed (the bytes wait in the stream's
+    // buffer until then), a large one while the blocks still come in.
+    for (const int points : {4, 2000}) {
+        SimulatedCh375Device device(ImageOf(ProjectOfSize(2, points)));
+        testing::RecordingNotifier notifier;
+        testing::TempDir dir;
+        const std::string path = dir.File("QMT_TemDataFile.tem");
+        UsbExchange exchange(device, notifier, path);
+        {
+            testing::FileSizeLimit limit(20);
+            ASSERT_TRUE(exchange.Start());
+            ASSERT_TRUE(exchange.WaitForEnd(10s));
+        }
+        EXPECT_TRUE(exchange.FileFailed()) << points;
+        EXPECT_EQ(notifier.Texts(),
+                  std::vector<std::string>{std::string(kTempFileWriteFailedText) + "\n" + path +
+                                           ": " + std::strerror(EFBIG)})
+            << points;
+        EXPECT_FALSE(std::filesystem::exists(path)) << points;
+        EXPECT_FALSE(device.GoodbyeReceived()) << points;
+        EXPECT_FALSE(device.IsOpen()) << points;
+    }
 }
 
 TEST(UsbExchange, DeviceFailuresUseTheDeviceCaption) {
@@ -246,7 +282,10 @@ TEST(UsbExchange, TempFileFailureStopsBeforeTheDevice) {
     testing::RecordingNotifier notifier;
     UsbExchange exchange(device, notifier, "/nonexistent-dir/QMT_TemDataFile.tem");
     EXPECT_FALSE(exchange.Start());
-    EXPECT_EQ(notifier.Texts(), std::vector<std::string>{kTempFileInitFailedText});
+    EXPECT_EQ(notifier.Texts(),
+              std::vector<std::string>{std::string(kTempFileInitFailedText) +
+                                       "\n/nonexistent-dir/QMT_TemDataFile.tem: No such file or "
+                                       "directory"});
     EXPECT_TRUE(device.Packets().empty());
     EXPECT_FALSE(device.IsOpen());
 }
@@ -293,6 +332,7 @@ TEST(UsbExchange, ReportsProgressAndStopsWhenTheSinkCancels) {
     EXPECT_TRUE(notifier.Texts().empty());
     EXPECT_FALSE(device.GoodbyeReceived());
     EXPECT_EQ(progress.values.size(), 4u);  // three blocks, then 0 at the end
+    EXPECT_FALSE(std::filesystem::exists(dir.File("t.tem"))) << "a cancelled transfer's file";
 }
 
 TEST(UsbExchange, CancelBreaksOffABlockedReadAndWaitsForTheWorker) {
@@ -319,6 +359,7 @@ TEST(UsbExchange, CancelBreaksOffABlockedReadAndWaitsForTheWorker) {
     EXPECT_TRUE(notifier.Texts().empty());
     EXPECT_FALSE(device.IsOpen());
     EXPECT_EQ(device.CloseCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("t.tem")));
 
     // Destruction alone cancels too.
     SimulatedCh375Device slow(ImageOf(ProjectOfSize(1, 1)), silent);

@@ -372,6 +372,58 @@ TEST_F(LibusbUnderUmockdev, WholeExchangeThroughLibusbImportsTheProject) {
     }
 }
 
+TEST_F(LibusbUnderUmockdev, TransfersOnBothEndpointsAtOnceEachEndWithTheirOwnData) {
+    // A reader and a writer on two threads: every call that ends wakes all
+    // waiters, so a waiter often sees its transfer done and returns while the
+    // completion callback that finished it is still running on the event
+    // thread. Run under ThreadSanitizer this catches a callback that touches
+    // the waiter's state after letting it go.
+    InstrumentImage image;
+    ASSERT_TRUE(InstrumentImage::FromProject(SmallProject(), image));
+    const std::vector<std::uint8_t> memory = image.Memory();
+    SimulatedCh375Device instrument(image);
+    EmulatedBus bus(instrument);
+    Attach(bus);
+
+    LibusbCh375Device device;
+    ASSERT_TRUE(device.OpenDevice(0)) << device.LastError();
+    constexpr int kRounds = 1500;
+    constexpr int kBlocks = 4;
+    int written = 0;
+    std::thread writer([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            const std::uint8_t packet[5] = {0, static_cast<std::uint8_t>(i % kBlocks), 0, 0, 0};
+            std::size_t length = sizeof packet;
+            if (!device.WriteData(packet, length) || length != sizeof packet) {
+                break;
+            }
+            ++written;
+        }
+        if (written < kRounds) {
+            device.AbortRead(0);  // no answer will come for the reader
+        }
+    });
+    int read = 0;
+    int wrong = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        std::uint8_t block[64] = {};
+        std::size_t length = sizeof block;
+        if (!device.ReadData(block, length)) {
+            break;
+        }
+        const auto from = memory.begin() + (i % kBlocks) * 64;
+        if (length != 64 || !std::equal(from, from + 64, block)) {
+            ++wrong;
+        }
+        ++read;
+    }
+    writer.join();
+    device.CloseDevice(0);
+    EXPECT_EQ(written, kRounds);
+    EXPECT_EQ(read, kRounds);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(LibusbUnderUmockdev, AbortCancelsABlockedReadFromAnotherThread) {
     InstrumentImage image;
     ASSERT_TRUE(InstrumentImage::FromProject(SmallProject(), image));
