@@ -30,22 +30,17 @@ CDataTransferCommand::CDataTransferCommand(CCorvaneDoc& doc, QWidget* dialogPare
     connect(&import_, &CBackgroundJob::Finished, this, [this] {
         std::error_code ec;
         std::filesystem::remove(importing_, ec);
-        emit ImportFinished();
     });
 }
 
 CDataTransferCommand::~CDataTransferCommand() = default;
-
-bool CDataTransferCommand::CanRun() const {
-    return !doc_.busy();
-}
 
 std::string CDataTransferCommand::FilePath() const {
     return filePath_.empty() ? corvane::TransferFilePath() : filePath_;
 }
 
 void CDataTransferCommand::OnDataTransfer() {
-    if (!CanRun()) {
+    if (doc_.busy()) {
         return;
     }
     // Without a file name the question names the project by its title.

@@ -22,8 +22,7 @@ public:
     CDataTransferCommand(CCorvaneDoc& doc, QWidget* dialogParent);
     ~CDataTransferCommand() override;
 
-    // The enable rule.
-    bool CanRun() const;
+    // Does nothing while the document is busy.
     void OnDataTransfer();
 
     // The USB device of the exchange; by default the instrument through
@@ -35,10 +34,6 @@ public:
     // transferred-data file.
     void SetFilePath(std::string path) { filePath_ = std::move(path); }
     bool ImportRunning() const { return import_.IsRunning(); }
-
-signals:
-    // The import has ended, whatever its outcome.
-    void ImportFinished();
 
 private:
     std::string FilePath() const;

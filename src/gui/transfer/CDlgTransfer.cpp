@@ -98,9 +98,7 @@ CDlgTransfer::~CDlgTransfer() {
     file_.Close();
     exchange_.reset();
     if (interrupted) {
-        // Also when the USB worker had ended on its own just before.
-        std::error_code ec;
-        std::filesystem::remove(filePath_, ec);
+        RemoveFileOfAnEndedExchange();
     }
 }
 
@@ -259,10 +257,14 @@ void CDlgTransfer::OnUsbEnd() {
     exchange_->Finish();
     // A cancelled exchange, or one whose file could not be written, has
     // removed the file: there is nothing to import.
-    const bool nothingToImport = state_ == State::CancellingUsb || exchange_->FileFailed();
+    const bool cancelled = state_ == State::CancellingUsb;
+    const bool nothingToImport = cancelled || exchange_->FileFailed();
     exchange_.reset();
     state_ = State::Idle;
     cancel_->setEnabled(true);
+    if (cancelled) {
+        RemoveFileOfAnEndedExchange();
+    }
     if (nothingToImport) {
         QDialog::reject();
     } else {
@@ -271,6 +273,11 @@ void CDlgTransfer::OnUsbEnd() {
 }
 
 // ---- ends ----
+
+void CDlgTransfer::RemoveFileOfAnEndedExchange() {
+    std::error_code ec;
+    std::filesystem::remove(filePath_, ec);
+}
 
 void CDlgTransfer::reject() {
     switch (state_) {

@@ -86,6 +86,9 @@ private:
     void BackToIdle();
     // Closes the line and the file; the partial file is removed.
     void StopSerial();
+    // A USB exchange removes its file when it is cancelled, but one that had
+    // ended on its own just before the cancel reached it has left it.
+    void RemoveFileOfAnEndedExchange();
 
     // SerialPortOwner, SerialFrameHost
     long OnPortMessage(unsigned message, unsigned wParam, long lParam) override;
