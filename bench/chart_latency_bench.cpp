@@ -31,6 +31,9 @@ public:
     void Message(const QString& text, Icon) override {
         std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
     }
+    void CaptionedMessage(const QString&, const QString& text, Icon icon) override {
+        Message(text, icon);
+    }
     QString OpenFileName(const QString&, const QString&) override { return {}; }
     QString SaveFileName(const QString&, const QString&, const QString&, const QString&,
                          bool) override {

@@ -40,7 +40,14 @@ class ScriptedPrompts : public CorvanePrompts {
 public:
     std::deque<Answer> answers;
     std::vector<QString> questions;
+    // Every message's text, captioned or not.
     std::vector<QString> messages;
+    struct Captioned {
+        QString caption;
+        QString text;
+        Icon icon;
+    };
+    std::vector<Captioned> captioned;
     std::deque<QString> fileNames;
     std::vector<QString> fileCaptions;
     std::vector<QString> fileDefaults;  // the names the save dialogs proposed
@@ -60,6 +67,10 @@ public:
         return a;
     }
     void Message(const QString& text, Icon) override { messages.push_back(text); }
+    void CaptionedMessage(const QString& caption, const QString& text, Icon icon) override {
+        messages.push_back(text);
+        captioned.push_back({caption, text, icon});
+    }
     QString OpenFileName(const QString& caption, const QString&) override {
         return NextFile(caption);
     }

@@ -14,6 +14,7 @@
 #include "reports/CPrintCommands.h"
 #include "reports/CReportCommands.h"
 #include "reports/DocumentOpener.h"
+#include "transfer/CDataTransferCommand.h"
 
 CCorvaneApp::CCorvaneApp(CorvanePrompts* prompts, DocumentOpener* opener) {
     if (!prompts) {
@@ -29,8 +30,9 @@ CCorvaneApp::CCorvaneApp(CorvanePrompts* prompts, DocumentOpener* opener) {
 }
 
 CCorvaneApp::~CCorvaneApp() {
-    // The report commands and the frame's views hold references to the
-    // document; a report still running is cancelled and joined first.
+    // The commands and the frame's views hold references to the document; a
+    // report still running is cancelled and joined first.
+    dataTransfer_.reset();
     reports_.reset();
     frame_.reset();
     doc_.reset();
@@ -80,6 +82,10 @@ bool CCorvaneApp::InitInstance(const QStringList& args, bool show) {
         cmd::kWordReport, [this] { reports_->OnWordReport(); }, EnableRule::HasZonesNotBusy);
     frame_->SetCommandHandler(
         cmd::kExcelReport, [this] { reports_->OnExcelReport(); }, EnableRule::HasZonesNotBusy);
+    dataTransfer_ = std::make_unique<CDataTransferCommand>(*doc_, frame_.get());
+    // Always chosen: the command itself does nothing while the document is busy.
+    frame_->SetCommandHandler(
+        cmd::kDataTransfer, [this] { dataTransfer_->OnDataTransfer(); }, EnableRule::Always);
     if (args.size() > 1) {
         // A file that cannot be opened has said so already; the program
         // starts with an empty project rather than not at all.

@@ -7,6 +7,7 @@
 
 class QTranslator;
 class CCorvaneDoc;
+class CDataTransferCommand;
 class CMainFrame;
 class CorvanePrompts;
 class CWidgetPrompts;
@@ -35,6 +36,7 @@ public:
     CCorvaneDoc* document() const { return doc_.get(); }
     CMainFrame* mainFrame() const { return frame_.get(); }
     CReportCommands* reportCommands() const { return reports_.get(); }
+    CDataTransferCommand* dataTransfer() const { return dataTransfer_.get(); }
     // The display items shown, loaded from their settings file at start-up
     // and written back when the program ends.
     corvane::DisplayItemSet displayItems;
@@ -50,5 +52,6 @@ private:
     DocumentOpener* opener_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<CReportCommands> reports_;
+    std::unique_ptr<CDataTransferCommand> dataTransfer_;
     bool initialised_ = false;
 };
