@@ -5,6 +5,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "platform/FileUtil.h"
+
 #include "app/CMainFrame.h"
 #include "app/CWidgetPrompts.h"
 #include "app/CommandIds.h"
@@ -34,6 +36,10 @@ CCorvaneApp::~CCorvaneApp() {
     reports_.reset();
     frame_.reset();
     doc_.reset();
+    if (initialised_ && !corvane::SaveDisplayItems(corvane::TempDirectory(), displayItems)) {
+        prompts_->Message(QString::fromUtf8(corvane::kWriteSettingsFailedText),
+                          CorvanePrompts::Icon::Warning);
+    }
 }
 
 void CCorvaneApp::InstallTranslations() {
@@ -52,6 +58,19 @@ bool CCorvaneApp::InitInstance(const QStringList& args, bool show) {
     InstallTranslations();
     // Message boxes and dialogs take the application's icon.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corvane.svg")));
+    initialised_ = true;
+    switch (corvane::LoadDisplayItems(corvane::TempDirectory(), displayItems)) {
+        case corvane::DisplayItemsLoad::NoMarker:
+            prompts_->Message(QString::fromUtf8(corvane::kReadSettingsFailedText),
+                              CorvanePrompts::Icon::Warning);
+            break;
+        case corvane::DisplayItemsLoad::WriteFailed:
+            prompts_->Message(QString::fromUtf8(corvane::kWriteSettingsFailedText),
+                              CorvanePrompts::Icon::Warning);
+            break;
+        default:
+            break;
+    }
     doc_ = std::make_unique<CCorvaneDoc>(*prompts_);
     frame_ = std::make_unique<CMainFrame>(*doc_, displayItems);
     new CPrintCommands(*frame_, *doc_);  // owned by the frame

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "charts/CCorvaneView.h"
+#include "charts/DisplayItemSettings.h"
 
 class QTranslator;
 class CCorvaneDoc;
@@ -37,7 +37,9 @@ public:
     CMainFrame* mainFrame() const { return frame_.get(); }
     CReportCommands* reportCommands() const { return reports_.get(); }
     CDataTransferCommand* dataTransfer() const { return dataTransfer_.get(); }
-    CCorvaneView::ItemFlags displayItems = CCorvaneView::kDefaultItems;
+    // The display items shown, loaded from their settings file at start-up
+    // and written back when the program ends.
+    corvane::DisplayItemSet displayItems;
 
 private:
     void InstallTranslations();
@@ -51,4 +53,5 @@ private:
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<CReportCommands> reports_;
     std::unique_ptr<CDataTransferCommand> dataTransfer_;
+    bool initialised_ = false;
 };
