@@ -1,5 +1,7 @@
 #include "CliSupport.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -141,6 +143,20 @@ bool SaveForCommand(const std::string& path, const Project& project, std::ostrea
         err << prefix << "cannot write " << path << ": " << saved.error << "\n";
     }
     return saved.ok;
+}
+
+TerminalProgress::TerminalProgress(std::ostream& err)
+    : err_(err), tty_(isatty(STDERR_FILENO) != 0) {}
+
+TerminalProgress::~TerminalProgress() {
+    if (shown_) {
+        err_ << "\n";
+    }
+}
+
+void TerminalProgress::SetProgress(int percent) {
+    err_ << "\rgridding " << percent << "%" << std::flush;
+    shown_ = true;
 }
 
 }  // namespace corvane::cli

@@ -1,21 +1,15 @@
 // corvane-cli grid: the per-pixel raster of the zone colour spectrum (item 4)
 // or the simulated colour spectrum (item 5) of one zone, computed as the
 // chart computes it, written as an ESRI ASCII grid.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 #include <ostream>
 #include <string>
 
 #include "CliCommand.h"
 #include "CliSupport.h"
 #include "charts/ChartRaster.h"
-#include "contour/MatrixException.h"
-#include "contour/NumericException.h"
 #include "contour/RasterGridder.h"
-#include "contour/SizeLimitException.h"
 #include "document/ProjectFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/BufferedTextWriter.h"
@@ -32,26 +26,6 @@ constexpr char kUsage[] =
 
 constexpr char kPrefix[] = "corvane-cli grid: ";
 constexpr IntOption kItemOption{"--item", 4, 5};
-
-// Percent on one line of stderr, rewritten in place.
-class TerminalProgress : public ProgressSink {
-public:
-    explicit TerminalProgress(std::ostream& err) : err_(err) {}
-    ~TerminalProgress() override {
-        if (shown_) {
-            err_ << "\n";
-        }
-    }
-    void SetProgress(int percent) override {
-        err_ << "\rgridding " << percent << "%" << std::flush;
-        shown_ = true;
-    }
-    bool IsCancelled() const override { return false; }
-
-private:
-    std::ostream& err_;
-    bool shown_ = false;
-};
 
 int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     (void)out;
@@ -119,31 +93,15 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const int methodIndex = method.empty() ? -1 : (method == "kriging" ? 1 : 0);
 
     ChartRasterInput in;
-    std::optional<ZoneGrid> grid;
-    try {
-        in = PrepareChartRaster(zone, item, cellSize);
-        std::optional<TerminalProgress> progress;
-        if (isatty(STDERR_FILENO)) {
-            progress.emplace(err);
-        }
-        grid = ComputeRaster(in.scatter.Samples(), in.frame.width, in.frame.height,
-                             methodIndex < 0 ? in.method : methodIndex, zone.rangeLow,
-                             zone.rangeHigh, progress ? &*progress : nullptr);
-    } catch (const SizeLimitException& e) {
-        err << "corvane-cli grid: zone " << zoneNumber << ": " << e.what() << "\n";
-        return kExitBadInput;
-    } catch (const NumericException& e) {
-        err << "corvane-cli grid: Kriging failed: " << e.what() << "\n";
-        return kExitBadInput;
-    } catch (const MatrixException& e) {
-        err << "corvane-cli grid: Kriging failed: " << e.Message() << "\n";
-        return kExitBadInput;
-    } catch (const std::bad_alloc&) {
-        err << "corvane-cli grid: not enough memory for zone " << zoneNumber << "\n";
-        return kExitBadInput;
-    }
+    const std::optional<ZoneGrid> grid = GridForCommand(
+        [&](ProgressSink* progress) {
+            in = PrepareChartRaster(zone, item, cellSize);
+            return ComputeRaster(in.scatter.Samples(), in.frame.width, in.frame.height,
+                                 methodIndex < 0 ? in.method : methodIndex, zone.rangeLow,
+                                 zone.rangeHigh, progress);
+        },
+        err, "corvane-cli grid: ", zoneNumber);
     if (!grid) {
-        err << "corvane-cli grid: the raster could not be computed (out of memory?)\n";
         return kExitBadInput;
     }
 

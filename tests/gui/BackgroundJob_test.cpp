@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QSignalSpy>
 #include <QThread>
 #include <atomic>
@@ -19,20 +22,21 @@ struct Gate {
 };
 
 CBackgroundJob::Work WaitingWork(Gate& gate, int& delivered, Qt::HANDLE& deliveredOn) {
-    return [&gate, &delivered, &deliveredOn](corvane::ProgressSink& sink) -> CBackgroundJob::Delivery {
-        for (int i = 0; !gate.open.load(); ++i) {
-            if (sink.IsCancelled()) {
-                gate.sawCancel = true;
-                return [&delivered] { ++delivered; };
+    return
+        [&gate, &delivered, &deliveredOn](corvane::ProgressSink& sink) -> CBackgroundJob::Delivery {
+            for (int i = 0; !gate.open.load(); ++i) {
+                if (sink.IsCancelled()) {
+                    gate.sawCancel = true;
+                    return [&delivered] { ++delivered; };
+                }
+                sink.SetProgress(i % 100);
+                QThread::msleep(1);
             }
-            sink.SetProgress(i % 100);
-            QThread::msleep(1);
-        }
-        return [&delivered, &deliveredOn] {
-            ++delivered;
-            deliveredOn = QThread::currentThreadId();
+            return [&delivered, &deliveredOn] {
+                ++delivered;
+                deliveredOn = QThread::currentThreadId();
+            };
         };
-    };
 }
 
 class BackgroundJobTest : public ShellTest {
@@ -148,6 +152,24 @@ TEST_F(BackgroundJobTest, TypedResultsAndTwoJobsHoldTheDocumentBusyTogether) {
     ASSERT_TRUE(first.WaitForFinished(1000));
     EXPECT_EQ(stored, 42);
     EXPECT_FALSE(doc()->busy());
+}
+
+TEST_F(BackgroundJobTest, TheWorkAndItsThreadsRunBelowTheGuiThread) {
+    CBackgroundJob job(*doc());
+    const int gui = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    int worker = gui, spawned = gui;
+    ASSERT_TRUE(job.Start<int>(
+        [&](corvane::ProgressSink&) -> std::optional<int> {
+            worker = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+            std::thread([&] {
+                spawned = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+            }).join();
+            return 0;
+        },
+        [](int&) {}));
+    ASSERT_TRUE(job.WaitForFinished(5000));
+    EXPECT_GT(worker, gui);
+    EXPECT_EQ(spawned, worker);
 }
 
 TEST_F(BackgroundJobTest, DestroyingARunningJobCancelsJoinsAndReleasesTheDocument) {

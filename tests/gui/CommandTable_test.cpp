@@ -91,7 +91,7 @@ const Item kNewProject{57600, "新建", QKeySequence(QStringLiteral("Ctrl+N")), 
 
 // Commands that later parts of the program hand to the frame: until then
 // they are disabled; once handled they follow their rule.
-const std::set<int> kLaterCommands = {32771, 32779, 57667};
+const std::set<int> kLaterCommands = {57667};
 
 class CommandTableTest : public ShellTest {
 protected:

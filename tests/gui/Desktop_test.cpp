@@ -7,10 +7,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "ChartTestSupport.h"
 #include "GuiTestSupport.h"
 #include "app/CommandIds.h"
+#include "charts/CChartPage.h"
 #include "charts/CCorvaneView.h"
-#include "charts/CPropertyViewPage.h"
+#include "charts/CDrawViewM.h"
+#include "charts/DlgSubMess.h"
 #include "platform/FileUtil.h"
 
 namespace guitest {
@@ -49,9 +52,10 @@ TEST_F(ShellTest, SaveBitmapWritesTheChartAreaAndAsksBeforeReplacing) {
     EXPECT_EQ(Get32(bytes, 18), static_cast<std::uint32_t>(rect.width()));
     EXPECT_EQ(Get32(bytes, 22), static_cast<std::uint32_t>(rect.height()));
     EXPECT_EQ(bytes.size(), 54u + 4u * rect.width() * rect.height());
-    // The rectangle is the active chart page.
-    CPropertyViewPage* page = frame()->chartView()->GetActivePage();
-    EXPECT_EQ(rect.size(), page->size());
+    // The rectangle is the shown chart frame above its readout bar.
+    auto* page = static_cast<CChartPage*>(frame()->chartView()->GetActivePage());
+    EXPECT_EQ(rect.topLeft(), page->chartFrame()->mapTo(frame(), QPoint(0, 0)));
+    EXPECT_EQ(rect.size(), QSize(page->chartFrame()->width(), page->chartFrame()->bar()->y()));
 
     // Yes replaces.
     prompts.fileNames = {target};
@@ -63,7 +67,9 @@ TEST_F(ShellTest, SaveBitmapWritesTheChartAreaAndAsksBeforeReplacing) {
 
 TEST_F(ShellTest, SaveBitmapWithoutAChartWritesNothingAndSaysSo) {
     OpenSample();
-    frame()->chartView()->BuildTabSet({false, false, false, false, false, false});
+    corvane::DisplayItemSet none;
+    none.flags = {0, 0, 0, 0, 0, 0};
+    frame()->chartView()->BuildTabSet(none);
     ASSERT_TRUE(frame()->ExecuteCommand(cmd::kSaveBitmap));
     EXPECT_TRUE(prompts.fileCaptions.empty());
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -160,13 +166,28 @@ TEST(DesktopTest, InstallPutsTheDesktopEntryAndMimeTypeInPlace) {
 
 // The README's picture of the main window with the sample project; written
 // to the build folder on every run (docs/main-window.png is a copy of it).
-TEST_F(ShellTest, ScreenshotOfTheMainWindow) {
+TEST_F(ChartTest, ScreenshotsOfTheMainWindow) {
+    // The bridge deck's zone 2 in the zone colour spectrum, then in the
+    // potential contour map.
     frame()->resize(1280, 800);
     OpenSample();
-    QTest::qWait(50);
-    const QImage shot = frame()->grab().toImage();
-    ASSERT_EQ(shot.size(), QSize(1280, 800));
-    EXPECT_TRUE(shot.save(QStringLiteral(CORVANE_BINARY_DIR "/main-window.png")));
+    WaitIdle();
+    doc()->SelectZone(1);
+    ShowItems({DisplayItem::DataIcons, DisplayItem::DataArray, DisplayItem::DataSpectrum,
+               DisplayItem::ContourMap, DisplayItem::ZoneSpectrum});
+    WaitIdle();
+    const struct {
+        DisplayItem item;
+        const char* file;
+    } shots[] = {{DisplayItem::ZoneSpectrum, "/main-window.png"},
+                 {DisplayItem::ContourMap, "/contour-map.png"}};
+    for (const auto& s : shots) {
+        Activate(s.item);
+        QTest::qWait(80);
+        const QImage shot = frame()->grab().toImage();
+        ASSERT_EQ(shot.size(), QSize(1280, 800));
+        EXPECT_TRUE(shot.save(QStringLiteral(CORVANE_BINARY_DIR) + QString::fromLatin1(s.file)));
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ TEST_F(ShellTest, UncommittedTicksSurviveAnEditThatRebuildsTheRows) {
     EXPECT_EQ(project().zones[2].ticked, 0);  // not committed yet
 
     // A newly opened project shows its own ticks.
+    WaitIdle();
     prompts.answers = {CorvanePrompts::Answer::No};  // the save-changes question
     ASSERT_TRUE(doc()->OpenDocumentFile(Example("bridge-deck.xsy")));
     EXPECT_EQ(list->topLevelItem(2)->checkState(0), Qt::Unchecked);

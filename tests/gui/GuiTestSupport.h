@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,7 +40,14 @@ class ScriptedPrompts : public CorvanePrompts {
 public:
     std::deque<Answer> answers;
     std::vector<QString> questions;
+    // Every message's text, captioned or not.
     std::vector<QString> messages;
+    struct Captioned {
+        QString caption;
+        QString text;
+        Icon icon;
+    };
+    std::vector<Captioned> captioned;
     std::deque<QString> fileNames;
     std::vector<QString> fileCaptions;
     std::vector<QString> fileDefaults;  // the names the save dialogs proposed
@@ -59,6 +67,10 @@ public:
         return a;
     }
     void Message(const QString& text, Icon) override { messages.push_back(text); }
+    void CaptionedMessage(const QString& caption, const QString& text, Icon icon) override {
+        messages.push_back(text);
+        captioned.push_back({caption, text, icon});
+    }
     QString OpenFileName(const QString& caption, const QString&) override {
         return NextFile(caption);
     }
@@ -150,6 +162,14 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         App();
+        // The program's settings files go to a temporary folder of this test
+        // alone, empty at its start.
+        savedTmpDir_ = qgetenv("TMPDIR");
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("tmp")));
+        qputenv("TMPDIR", (dir.path() + QStringLiteral("/tmp")).toUtf8());
+        StartShell();
+    }
+    void StartShell() {
         shell = std::make_unique<CCorvaneApp>(&prompts, &opener);
         ASSERT_TRUE(shell->InitInstance({QStringLiteral("corvane")}, false));
         frame()->show();
@@ -163,7 +183,24 @@ protected:
         doc()->SetBusy(false);
         doc()->SetModifiedFlag(false);
         shell.reset();
+        if (savedTmpDir_.isNull()) {
+            qunsetenv("TMPDIR");
+        } else {
+            qputenv("TMPDIR", savedTmpDir_);
+        }
     }
+    // Lets the charts' computations finish (the document is busy until then).
+    void WaitIdle(int timeoutMs = 120000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (doc()->busy() && timer.elapsed() < timeoutMs) {
+            QTest::qWait(5);
+        }
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(doc()->busy()) << "the charts did not finish";
+    }
+    // The temporary folder the program sees.
+    QString TmpDir() const { return dir.path() + QStringLiteral("/tmp"); }
     CMainFrame* frame() const { return shell->mainFrame(); }
     CCorvaneDoc* doc() const { return shell->document(); }
     corvane::Project& project() const { return doc()->project(); }
@@ -175,6 +212,9 @@ protected:
     ScriptedPrompts prompts;
     RecordingOpener opener;
     std::unique_ptr<CCorvaneApp> shell;
+
+private:
+    QByteArray savedTmpDir_;
 };
 
 }  // namespace guitest

@@ -47,32 +47,17 @@ corvane::PrintDate Today() {
     return {d.year(), d.month(), d.day()};
 }
 
-// The settings file lives in the temporary directory, which each test moves
-// into its own folder.
+// The settings file lives in the temporary directory, which each test has
+// to itself (ShellTest).
 class PrintingTest : public ShellTest {
 protected:
-    void SetUp() override {
-        oldTmp_ = qgetenv("TMPDIR");
-        qputenv("TMPDIR", dir.path().toUtf8());
-        ShellTest::SetUp();
-    }
-    void TearDown() override {
-        ShellTest::TearDown();
-        if (oldTmp_.isEmpty()) {
-            qunsetenv("TMPDIR");
-        } else {
-            qputenv("TMPDIR", oldTmp_);
-        }
-    }
-    QString Folder() const { return dir.path() + QLatin1Char('/'); }
+    QString Folder() const { return TmpDir() + QLatin1Char('/'); }
     std::string Slot0() const {
         return (Folder() + QStringLiteral("QMT1_0PrintSet0.ini")).toStdString();
     }
     static void ClickOk(CPrintSetupDlg& d) {
         d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     }
-
-    QByteArray oldTmp_;
 };
 
 TEST_F(PrintingTest, PrintSetupStartsTheFileAndFollowsItsEnableRules) {

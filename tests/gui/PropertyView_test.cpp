@@ -2,7 +2,6 @@
 
 #include "GuiTestSupport.h"
 #include "charts/CCorvaneView.h"
-#include "charts/CDisplayItemPage.h"
 #include "charts/CPropertyView.h"
 #include "charts/CPropertyViewPage.h"
 
@@ -134,22 +133,6 @@ TEST_F(PropertyViewTest, StretchedPagesFillTheViewOthersKeepTheirNaturalSize) {
     QTest::qWait(1);
     EXPECT_GE(pages[0]->width(), 120);
     EXPECT_GE(pages[0]->height(), 90);
-}
-
-TEST_F(ShellTest, ChartViewBuildsTheDefaultTabsAndFollowsTheZone) {
-    CCorvaneView* view = frame()->chartView();
-    ASSERT_EQ(view->GetPageCount(), 3);
-    EXPECT_EQ(view->tabBar()->tabText(0), QStringLiteral("数据阵列"));
-    EXPECT_EQ(view->tabBar()->tabText(1), QStringLiteral("数据图标"));
-    EXPECT_EQ(view->tabBar()->tabText(2), QStringLiteral("数据色谱"));
-    OpenSample();
-    doc()->SelectZone(1);
-    EXPECT_TRUE(view->itemPage(1)->SummaryText().contains(QStringLiteral("B2区")));
-    EXPECT_TRUE(view->itemPage(1)->SummaryText().contains(QStringLiteral("1200")));
-
-    view->BuildTabSet({false, false, false, false, true, false});
-    ASSERT_EQ(view->GetPageCount(), 1);
-    EXPECT_EQ(view->GetActivePage(), view->itemPage(4));
 }
 
 }  // namespace

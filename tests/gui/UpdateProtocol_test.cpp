@@ -47,6 +47,7 @@ TEST_F(ShellTest, WhatAViewSeesInsideAnUpdate) {
     prompts.pointDialogs.push_back(EnterPoint(-100, 8000, 8000));
     ASSERT_TRUE(frame()->ExecuteCommand(cmd::kAddPoint));
     step("add point", {1, 0, 2});
+    WaitIdle();  // the far point makes a large chart image, drawn on a worker
 
     // The readout bar's value of the selected point.
     doc()->SelectPoint(0);
@@ -56,6 +57,7 @@ TEST_F(ShellTest, WhatAViewSeesInsideAnUpdate) {
     EXPECT_EQ(project().zones[2].points[0].potential, -123);
     EXPECT_TRUE(doc()->IsModified());
     EXPECT_EQ(frame()->workSpace()->zoneList()->topLevelItem(2), row) << "rows kept";
+    WaitIdle();
     EXPECT_FALSE(doc()->EditSelectedPointValue(-123)) << "the same value";
     EXPECT_TRUE(seen.empty());
 

@@ -26,7 +26,33 @@ COLORREF Ramp(float v, float high, float low, int scheme) {
     return GetRampColor(v, high, low, scheme);
 }
 
+// The colour of the band from `lower` to `upper`: its middle, truncated.
+COLORREF MidColour(float lower, float upper, bool potentialTest, int scheme, bool reversed) {
+    const float mid = std::trunc((lower + upper) / 2.0f);
+    if (potentialTest) {
+        return reversed ? Ramp(-mid - 400.0f, 0.0f, -400.0f, scheme)
+                        : Ramp(mid, 0.0f, -400.0f, scheme);
+    }
+    return Ramp(std::fabs(mid), 250.0f, 0.0f, scheme);
+}
+
 }  // namespace
+
+ValueRange ValueRangeOf(const ZoneRecord& zone) {
+    return {zone.IsPotentialTest(), zone.rangeHigh, zone.rangeLow};
+}
+
+int GlyphIndex(const ZoneRecord& zone, int value) {
+    return GlyphIndex(ValueRangeOf(zone), value);
+}
+
+int SpectrumClass(const ZoneRecord& zone, int value) {
+    return SpectrumClass(ValueRangeOf(zone), value);
+}
+
+COLORREF SpectrumColour(const ZoneRecord& zone, int value) {
+    return SpectrumColour(ValueRangeOf(zone), value);
+}
 
 const std::uint8_t* GlyphRows(int glyph) {
     if (glyph < 0) {
@@ -38,10 +64,10 @@ const std::uint8_t* GlyphRows(int glyph) {
     return kGlyphs[glyph];
 }
 
-int GlyphIndex(const ZoneRecord& zone, int v) {
-    const int high = zone.rangeHigh;
-    const int low = zone.rangeLow;
-    if (zone.IsPotentialTest()) {
+int GlyphIndex(const ValueRange& range, int v) {
+    const int high = range.high;
+    const int low = range.low;
+    if (range.potentialTest) {
         const int step = static_cast<int>((high - low) / 7.0);
         if (v > 0) {
             return 0;
@@ -83,10 +109,10 @@ bool GlyphInk(int glyph, int px, int py, int cellSize) {
     return (GlyphRows(glyph)[gy] & (0x80 >> gx)) != 0;
 }
 
-int SpectrumClass(const ZoneRecord& zone, int v) {
-    const double high = zone.rangeHigh;
-    const double low = zone.rangeLow;
-    if (zone.IsPotentialTest()) {
+int SpectrumClass(const ValueRange& range, int v) {
+    const double high = range.high;
+    const double low = range.low;
+    if (range.potentialTest) {
         const double step = (high - low) / 7.0;
         if (v >= 0) {
             return 0;
@@ -110,10 +136,9 @@ int SpectrumClass(const ZoneRecord& zone, int v) {
     return 0;
 }
 
-COLORREF SpectrumColour(const ZoneRecord& zone, int v) {
-    const int c = SpectrumClass(zone, v);
+COLORREF SpectrumClassColour(bool potentialTest, int c) {
     const float f = static_cast<float>(c);
-    if (zone.IsPotentialTest()) {
+    if (potentialTest) {
         if (c <= 4) {
             return Ramp(f, 4.0f, 0.0f, 8);
         }
@@ -131,53 +156,74 @@ COLORREF SpectrumColour(const ZoneRecord& zone, int v) {
     return Ramp(f - 7, 3.0f, 0.0f, 10);
 }
 
-COLORREF BandColour(float v, const std::vector<float>& bounds, float rasterMin, float rasterMax,
-                    bool potentialTest, int scheme, bool reversed) {
-    const std::size_t n = bounds.size();
+COLORREF SpectrumColour(const ValueRange& range, int v) {
+    return SpectrumClassColour(range.potentialTest, SpectrumClass(range, v));
+}
+
+BandColours::BandColours(std::vector<float> bounds, float rasterMin, float rasterMax,
+                         bool potentialTest, int scheme, bool reversed)
+    : bounds_(std::move(bounds)),
+      rasterMin_(rasterMin),
+      rasterMax_(rasterMax),
+      potentialTest_(potentialTest) {
+    float lower = rasterMin_;
+    for (float upper : bounds_) {
+        colours_.push_back(MidColour(lower, upper, potentialTest, scheme, reversed));
+        lower = upper;
+    }
+    colours_.push_back(MidColour(lower, rasterMax_, potentialTest, scheme, reversed));
+}
+
+COLORREF BandColours::operator()(float v) const {
+    const std::size_t n = bounds_.size();
     if (n < 1) {
         return kWhite;
     }
-    if (!potentialTest) {
+    if (!potentialTest_) {
         v = std::fabs(v);
     }
-    if (v < bounds.front()) {
-        v = bounds.front();
+    if (v < bounds_.front()) {
+        v = bounds_.front();
     }
-    if (v > bounds.back()) {
-        v = bounds.back();
+    if (v > bounds_.back()) {
+        v = bounds_.back();
     }
-    float lower = rasterMin;
-    float upper = 0.0f;
-    bool found = false;
+    float lower = rasterMin_;
     for (std::size_t i = 0; i < n; ++i) {
-        upper = bounds[i];
+        const float upper = bounds_[i];
         const bool inside = i + 1 == n ? (lower <= v && v <= upper) : (lower <= v && v < upper);
         if (inside) {
-            found = true;
-            break;
+            return colours_[i];
         }
         lower = upper;
     }
-    if (!found) {
-        if (lower <= v && v <= rasterMax) {
-            upper = rasterMax;
-        } else {
-            return kWhite;
-        }
+    // Above the last bound: the band up to the raster's maximum.
+    if (lower <= v && v <= rasterMax_) {
+        return colours_[n];
     }
-    const float mid = std::trunc((lower + upper) / 2.0f);
-    if (potentialTest) {
-        return reversed ? Ramp(-mid - 400.0f, 0.0f, -400.0f, scheme)
-                        : Ramp(mid, 0.0f, -400.0f, scheme);
+    return kWhite;
+}
+
+COLORREF BandColour(float v, const std::vector<float>& bounds, float rasterMin, float rasterMax,
+                    bool potentialTest, int scheme, bool reversed) {
+    return BandColours(bounds, rasterMin, rasterMax, potentialTest, scheme, reversed)(v);
+}
+
+SimulatedColours::SimulatedColours(bool potentialTest, int scheme, bool reversed)
+    : potentialTest_(potentialTest),
+      reversed_(reversed),
+      ramp_(potentialTest ? RampSampler(0.0f, -400.0f, scheme)
+                          : RampSampler(250.0f, 0.0f, scheme)) {}
+
+COLORREF SimulatedColours::operator()(float v) const {
+    if (potentialTest_) {
+        return reversed_ ? ramp_(-v - 400.0f) : ramp_(v);
     }
-    return Ramp(std::fabs(mid), 250.0f, 0.0f, scheme);
+    return ramp_(std::fabs(v));
 }
 
 COLORREF SimulatedColour(float v, bool potentialTest, int scheme, bool reversed) {
-    if (potentialTest) {
-        return reversed ? Ramp(-v - 400.0f, 0.0f, -400.0f, scheme) : Ramp(v, 0.0f, -400.0f, scheme);
-    }
-    return Ramp(std::fabs(v), 250.0f, 0.0f, scheme);
+    return SimulatedColours(potentialTest, scheme, reversed)(v);
 }
 
 }  // namespace corvane

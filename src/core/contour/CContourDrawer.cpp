@@ -1,5 +1,6 @@
 #include "contour/CContourDrawer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,7 +20,12 @@ void CContourDrawer::Draw(ContourCanvas& canvas, const IntRect& rect) {
         CreateContourObjs();
     }
     ComputeTransform(canvas, rect);
-    clipRect = rect;
+    // The objects test transformed points, which are logical units, against
+    // the rectangle's size: it is kept in the same units (in device pixels a
+    // screen's 96 dpi would cut the last 4 % of the map off every line).
+    const IntRect logical = canvas.DeviceToLogical(rect);
+    clipRect = {logical.left, std::min(logical.top, logical.bottom), logical.right,
+                std::max(logical.top, logical.bottom)};
     DrawObjs(canvas);
 }
 

@@ -25,7 +25,7 @@ public:
     IntPoint nearestPoint{-1, -1};
     int nearestDistance = -1;
     float nearestLevel = 0.0f;
-    IntRect clipRect;
+    IntRect clipRect;  // the drawing rectangle of the last draw, in logical units
     CColorLookUpTable colorTable;
     float ratio = 1.0f;
     float scaleX = 1.0f;

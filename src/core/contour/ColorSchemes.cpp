@@ -42,30 +42,40 @@ const ColorScheme& GetColorScheme(int scheme) {
 }
 
 COLORREF GetRampColor(float value, float maxValue, float minValue, int scheme) {
-    const ColorScheme& s = GetColorScheme(scheme);
-    if (value < minValue) {
-        value = minValue;
-    }
-    if (value > maxValue) {
-        value = maxValue;
-    }
-    const int n = s.count;
-    for (int i = 0; i + 1 < n; ++i) {
-        const float lo =
+    return RampSampler(maxValue, minValue, scheme)(value);
+}
+
+RampSampler::RampSampler(float maxValue, float minValue, int scheme)
+    : scheme_(GetColorScheme(scheme)), maxValue_(maxValue), minValue_(minValue) {
+    const int n = scheme_.count;
+    for (int i = 0; i < n; ++i) {
+        bounds_[static_cast<std::size_t>(i)] =
             minValue + static_cast<float>(i) * (maxValue - minValue) / static_cast<float>(n - 1);
-        const float hi = minValue + static_cast<float>(i + 1) * (maxValue - minValue) /
-                                        static_cast<float>(n - 1);
+    }
+}
+
+COLORREF RampSampler::operator()(float value) const {
+    if (value < minValue_) {
+        value = minValue_;
+    }
+    if (value > maxValue_) {
+        value = maxValue_;
+    }
+    const int n = scheme_.count;
+    for (int i = 0; i + 1 < n; ++i) {
+        const float lo = bounds_[static_cast<std::size_t>(i)];
+        const float hi = bounds_[static_cast<std::size_t>(i + 1)];
         if (lo <= value && value <= hi) {
             // An empty range would divide 0 by 0: its value is the lower anchor.
             const float f = hi == lo ? 0.0f : (value - lo) / (hi - lo);
-            const COLORREF c0 = s.colors[static_cast<std::size_t>(i)];
-            const COLORREF c1 = s.colors[static_cast<std::size_t>(i + 1)];
+            const COLORREF c0 = scheme_.colors[static_cast<std::size_t>(i)];
+            const COLORREF c1 = scheme_.colors[static_cast<std::size_t>(i + 1)];
             return MakeRgb(Channel(RedOf(c0), RedOf(c1), f), Channel(GreenOf(c0), GreenOf(c1), f),
                            Channel(BlueOf(c0), BlueOf(c1), f));
         }
     }
     // Only a NaN value or an inverted range gets here.
-    return s.colors[0];
+    return scheme_.colors[0];
 }
 
 }  // namespace corvane

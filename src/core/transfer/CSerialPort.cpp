@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -205,11 +206,19 @@ bool CSerialPort::OpenPort(SerialPortOwner* owner, int portnr, int baud, char pa
         openError_ = "serial port " + std::to_string(portnr) + ": not a port number 1..10";
         return false;
     }
-    const std::vector<std::string> devices = SerialDevices();
-    const std::string path =
-        static_cast<std::size_t>(portnr) <= devices.size() ? devices[portnr - 1] : std::string();
-    return OpenDevice(owner, portnr, path, baud, parity, databits, stopbits, events,
-                      writeBufferSize);
+    return OpenDevice(owner, portnr, PortDevicePath(portnr), baud, parity, databits, stopbits,
+                      events, writeBufferSize);
+}
+
+std::string CSerialPort::PortDevicePath(int portnr, const std::vector<std::string>& devices) {
+    if (portnr < kMinPort || portnr > kMaxPort) {
+        return {};
+    }
+    const std::string variable = "CORVANE_COM" + std::to_string(portnr);
+    if (const char* path = std::getenv(variable.c_str()); path && *path) {
+        return path;
+    }
+    return static_cast<std::size_t>(portnr) <= devices.size() ? devices[portnr - 1] : std::string();
 }
 
 bool CSerialPort::OpenPort(SerialPortOwner* owner, int portnr, const std::string& devicePath,

@@ -75,6 +75,11 @@ public:
     // entries first, then ttyUSB*, ttyACM*, ttyS* (only those with a UART),
     // each device once; port number n is element n - 1.
     static std::vector<std::string> SerialDevices(const std::string& devRoot = "/dev");
+    // The device behind port number n: the path in the environment variable
+    // CORVANE_COM<n> when it is set (adapters the scan misses, a simulated
+    // instrument), else element n - 1 of `devices`; empty when there is none.
+    static std::string PortDevicePath(int portnr,
+                                      const std::vector<std::string>& devices = SerialDevices());
 
 private:
     bool OpenDevice(SerialPortOwner* owner, int portnr, const std::string& devicePath, int baud,

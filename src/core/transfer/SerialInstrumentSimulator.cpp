@@ -36,10 +36,10 @@ bool SerialInstrumentSimulator::Open(std::string* error) {
     return pty_.Open(error);
 }
 
-void SerialInstrumentSimulator::Start(bool forever) {
+void SerialInstrumentSimulator::Start(bool everyRequest) {
     Stop();
     stop_ = false;
-    thread_ = std::thread([this, forever] { Serve(forever, &stop_); });
+    thread_ = std::thread([this, everyRequest] { Serve(everyRequest, &stop_); });
 }
 
 void SerialInstrumentSimulator::Stop() {
@@ -74,7 +74,7 @@ bool SerialInstrumentSimulator::WriteAll(const std::uint8_t* data, std::size_t s
     return true;
 }
 
-int SerialInstrumentSimulator::Serve(bool forever, const std::atomic<bool>* stop) {
+int SerialInstrumentSimulator::Serve(bool everyRequest, const std::atomic<bool>* stop) {
     int answered = 0;
     // Where the current request or acknowledgement may begin in received_.
     std::size_t from = 0;
@@ -107,7 +107,7 @@ int SerialInstrumentSimulator::Serve(bool forever, const std::atomic<bool>* stop
         }
         if (ack) {
             ++acks_;
-            if (!forever) {
+            if (!everyRequest) {
                 break;
             }
         }

@@ -35,12 +35,12 @@ public:
     const std::string& DevicePath() const { return pty_.SlavePath(); }
 
     // Serves on a thread of its own until Stop() (tests).
-    void Start(bool forever = false);
+    void Start(bool everyRequest = false);
     void Stop();
 
     // Serves on the calling thread: one request (or every request until
-    // `stop` is set when `forever`). Returns the number of requests answered.
-    int Serve(bool forever, const std::atomic<bool>* stop = nullptr);
+    // `stop` is set when `everyRequest`). Returns the number of requests answered.
+    int Serve(bool everyRequest, const std::atomic<bool>* stop = nullptr);
 
     // Everything the program sent, and how many "ok"s came back.
     std::vector<std::uint8_t> Received() const;

@@ -127,6 +127,8 @@ void UsbExchange::UsbExchangeThread() {
     std::size_t directoryBytesLeft = 0;
     std::size_t dataBytesLeft = 0;
     std::size_t totalBytes = 0;
+    int blocksSaved = 0;
+    int blocksAnnounced = 0;
     int helloAnswers = 0;
 
     bool open = false;
@@ -232,6 +234,8 @@ void UsbExchange::UsbExchangeThread() {
                 directoryBytesLeft = 16 * static_cast<std::size_t>(zones) + 16;
                 dataBytesLeft = 6 * points + 6;
                 totalBytes = directoryBytesLeft + dataBytesLeft;
+                blocksAnnounced = static_cast<int>((directoryBytesLeft + kBlock - 1) / kBlock +
+                                                   (dataBytesLeft + kBlock - 1) / kBlock);
                 state = 6;
                 break;
             }
@@ -265,6 +269,9 @@ void UsbExchange::UsbExchangeThread() {
                     if (!Save(block.data(), chunk)) {
                         running = false;
                         break;
+                    }
+                    if (blockProgress_) {
+                        blockProgress_(++blocksSaved, blocksAnnounced);
                     }
                     if (progress_ && totalBytes > 0) {
                         const std::size_t saved = totalBytes - directoryBytesLeft - dataBytesLeft;
@@ -322,6 +329,7 @@ void UsbExchange::UsbExchangeThread() {
 }
 
 void UsbExchange::CloseUsbDevice() {
+    bool aborted = false;
     {
         std::lock_guard lock(mutex_);
         if (!deviceOpen_) {
@@ -330,9 +338,15 @@ void UsbExchange::CloseUsbDevice() {
         if (workerRunning_.load()) {
             device_.AbortWrite(deviceIndex_);
             device_.AbortRead(deviceIndex_);
+            aborted = true;
         }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Aborted transfers get a moment to come back before the device goes.
+    // Without a worker nothing is in flight, and a start that failed on the
+    // GUI thread must not hold it up.
+    if (aborted) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     {
         std::lock_guard lock(mutex_);
         if (!deviceOpen_) {
@@ -342,7 +356,9 @@ void UsbExchange::CloseUsbDevice() {
         device_.CloseDevice(deviceIndex_);
         deviceOpen_ = false;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (aborted) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 bool UsbExchange::WaitForEnd(std::chrono::milliseconds timeout) {
@@ -365,18 +381,21 @@ void UsbExchange::Finish() {
     }
 }
 
-void UsbExchange::Cancel() {
-    if (worker_.joinable()) {
-        cancelled_ = true;
-        {
-            std::lock_guard lock(mutex_);
-            if (deviceOpen_ && workerRunning_.load()) {
-                device_.AbortWrite(deviceIndex_);
-                device_.AbortRead(deviceIndex_);
-            }
-        }
-        Finish();
+void UsbExchange::RequestCancel() {
+    if (!worker_.joinable()) {
+        return;
     }
+    cancelled_ = true;
+    std::lock_guard lock(mutex_);
+    if (deviceOpen_ && workerRunning_.load()) {
+        device_.AbortWrite(deviceIndex_);
+        device_.AbortRead(deviceIndex_);
+    }
+}
+
+void UsbExchange::Cancel() {
+    RequestCancel();
+    Finish();
     CloseUsbDevice();
     file_.Close();
 }

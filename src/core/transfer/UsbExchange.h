@@ -21,9 +21,10 @@ namespace corvane {
 // The owner calls Start(); the worker reports through the notifier (from the
 // worker thread: a GUI notifier must hand the message to its own thread) and
 // calls `onEnd` once when it has finished, also after a broken exchange; the
-// owner then ends its wait (a GUI posts itself a short timer) and joins with
-// Finish(). Cancel() breaks the exchange off and waits for the worker, so
-// the owner never goes away under it; destruction cancels.
+// owner then ends its wait and joins with Finish(). Cancel() breaks the
+// exchange off and waits for the worker, so the owner never goes away under
+// it; destruction cancels. An owner that must not wait (a GUI thread) calls
+// RequestCancel() and joins once `onEnd` has come.
 //
 // The file is left for the import after the exchange has ended, also after a
 // broken one (the import judges what stands). It is removed when the
@@ -51,11 +52,20 @@ public:
     void Finish();
     // Aborts pending reads and writes and waits for the worker.
     void Cancel();
+    // Aborts pending reads and writes without waiting: the worker ends soon
+    // after and calls `onEnd` as always.
+    void RequestCancel();
 
     // Progress of the saving (0..100, from the worker thread; 0 again at the
     // end); a sink that reports a cancel breaks the exchange off like Cancel().
     // Set before Start().
     void SetProgressSink(ProgressSink* sink) { progress_ = sink; }
+    // Called from the worker thread after every block saved into the file,
+    // with the blocks saved so far and the blocks the directory announced.
+    // Set before Start().
+    void SetBlockProgress(std::function<void(int saved, int announced)> hook) {
+        blockProgress_ = std::move(hook);
+    }
 
     bool WorkerRunning() const { return workerRunning_.load(); }
     // After the end: writing the file failed, so it is not to be imported.
@@ -84,6 +94,7 @@ private:
     TransferFile file_;
     std::function<void()> onEnd_;
     ProgressSink* progress_ = nullptr;
+    std::function<void(int, int)> blockProgress_;
     std::thread worker_;
 
     std::mutex mutex_;  // guards deviceOpen_ and the device's open/close/abort calls

@@ -5,6 +5,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "platform/FileUtil.h"
+
 #include "app/CMainFrame.h"
 #include "app/CWidgetPrompts.h"
 #include "app/CommandIds.h"
@@ -12,6 +14,7 @@
 #include "reports/CPrintCommands.h"
 #include "reports/CReportCommands.h"
 #include "reports/DocumentOpener.h"
+#include "transfer/CDataTransferCommand.h"
 
 CCorvaneApp::CCorvaneApp(CorvanePrompts* prompts, DocumentOpener* opener) {
     if (!prompts) {
@@ -27,11 +30,16 @@ CCorvaneApp::CCorvaneApp(CorvanePrompts* prompts, DocumentOpener* opener) {
 }
 
 CCorvaneApp::~CCorvaneApp() {
-    // The report commands and the frame's views hold references to the
-    // document; a report still running is cancelled and joined first.
+    // The commands and the frame's views hold references to the document; a
+    // report still running is cancelled and joined first.
+    dataTransfer_.reset();
     reports_.reset();
     frame_.reset();
     doc_.reset();
+    if (initialised_ && !corvane::SaveDisplayItems(corvane::TempDirectory(), displayItems)) {
+        prompts_->Message(QString::fromUtf8(corvane::kWriteSettingsFailedText),
+                          CorvanePrompts::Icon::Warning);
+    }
 }
 
 void CCorvaneApp::InstallTranslations() {
@@ -50,6 +58,19 @@ bool CCorvaneApp::InitInstance(const QStringList& args, bool show) {
     InstallTranslations();
     // Message boxes and dialogs take the application's icon.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corvane.svg")));
+    initialised_ = true;
+    switch (corvane::LoadDisplayItems(corvane::TempDirectory(), displayItems)) {
+        case corvane::DisplayItemsLoad::NoMarker:
+            prompts_->Message(QString::fromUtf8(corvane::kReadSettingsFailedText),
+                              CorvanePrompts::Icon::Warning);
+            break;
+        case corvane::DisplayItemsLoad::WriteFailed:
+            prompts_->Message(QString::fromUtf8(corvane::kWriteSettingsFailedText),
+                              CorvanePrompts::Icon::Warning);
+            break;
+        default:
+            break;
+    }
     doc_ = std::make_unique<CCorvaneDoc>(*prompts_);
     frame_ = std::make_unique<CMainFrame>(*doc_, displayItems);
     new CPrintCommands(*frame_, *doc_);  // owned by the frame
@@ -61,6 +82,10 @@ bool CCorvaneApp::InitInstance(const QStringList& args, bool show) {
         cmd::kWordReport, [this] { reports_->OnWordReport(); }, EnableRule::HasZonesNotBusy);
     frame_->SetCommandHandler(
         cmd::kExcelReport, [this] { reports_->OnExcelReport(); }, EnableRule::HasZonesNotBusy);
+    dataTransfer_ = std::make_unique<CDataTransferCommand>(*doc_, frame_.get());
+    // Always chosen: the command itself does nothing while the document is busy.
+    frame_->SetCommandHandler(
+        cmd::kDataTransfer, [this] { dataTransfer_->OnDataTransfer(); }, EnableRule::Always);
     if (args.size() > 1) {
         // A file that cannot be opened has said so already; the program
         // starts with an empty project rather than not at all.

@@ -3,10 +3,11 @@
 #include <QStringList>
 #include <memory>
 
-#include "charts/CCorvaneView.h"
+#include "charts/DisplayItemSettings.h"
 
 class QTranslator;
 class CCorvaneDoc;
+class CDataTransferCommand;
 class CMainFrame;
 class CorvanePrompts;
 class CWidgetPrompts;
@@ -35,7 +36,10 @@ public:
     CCorvaneDoc* document() const { return doc_.get(); }
     CMainFrame* mainFrame() const { return frame_.get(); }
     CReportCommands* reportCommands() const { return reports_.get(); }
-    CCorvaneView::ItemFlags displayItems = CCorvaneView::kDefaultItems;
+    CDataTransferCommand* dataTransfer() const { return dataTransfer_.get(); }
+    // The display items shown, loaded from their settings file at start-up
+    // and written back when the program ends.
+    corvane::DisplayItemSet displayItems;
 
 private:
     void InstallTranslations();
@@ -48,4 +52,6 @@ private:
     DocumentOpener* opener_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<CReportCommands> reports_;
+    std::unique_ptr<CDataTransferCommand> dataTransfer_;
+    bool initialised_ = false;
 };

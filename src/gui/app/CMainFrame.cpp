@@ -46,7 +46,7 @@ QString ToolTipText(QString text) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CCorvaneDoc& doc, const CCorvaneView::ItemFlags& items, QWidget* parent)
+CMainFrame::CMainFrame(CCorvaneDoc& doc, corvane::DisplayItemSet& items, QWidget* parent)
     : QMainWindow(parent), doc_(doc) {
     setWindowIcon(QIcon(QStringLiteral(":/icons/corvane.svg")));
     view_ = new CCorvaneView(doc_, this);
@@ -65,6 +65,15 @@ CMainFrame::CMainFrame(CCorvaneDoc& doc, const CCorvaneView::ItemFlags& items, Q
     BuildStatusBar();
     SetBuiltInHandlers();
     LoadRecentFiles();
+    SetCommandHandler(
+        cmd::kDisplayItems,
+        [this, &items] {
+            // Pages must not be rebuilt under a chart that is computing.
+            if (!doc_.busy()) {
+                view_->OnDisplayItems(items);
+            }
+        },
+        EnableRule::Always);
 
     connect(&doc_, &CCorvaneDoc::StateChanged, this, [this] {
         UpdateCommandUi();

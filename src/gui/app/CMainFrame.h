@@ -24,7 +24,9 @@ class CWorkSpaceView;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    CMainFrame(CCorvaneDoc& doc, const CCorvaneView::ItemFlags& items, QWidget* parent = nullptr);
+    // `items` is the application's display-item set, which the display-items
+    // command changes.
+    CMainFrame(CCorvaneDoc& doc, corvane::DisplayItemSet& items, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     using CommandHandler = std::function<void()>;

@@ -1,5 +1,6 @@
 #include "app/CWidgetPrompts.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,10 +29,28 @@ CorvanePrompts::Answer CWidgetPrompts::Ask(const QString& text, Buttons buttons)
 }
 
 void CWidgetPrompts::Message(const QString& text, Icon icon) {
-    const QMessageBox::Icon boxIcon = icon == Icon::Warning    ? QMessageBox::Warning
-                                      : icon == Icon::Question ? QMessageBox::Question
-                                                               : QMessageBox::Information;
-    QMessageBox box(boxIcon, AppTexts::AppTitle(), text, QMessageBox::Ok, parent_);
+    CaptionedMessage(AppTexts::AppTitle(), text, icon);
+}
+
+void CWidgetPrompts::CaptionedMessage(const QString& caption, const QString& text, Icon icon) {
+    QMessageBox::Icon boxIcon = QMessageBox::Information;
+    switch (icon) {
+        case Icon::Information:
+            break;
+        case Icon::Warning:
+            boxIcon = QMessageBox::Warning;
+            break;
+        case Icon::Question:
+            boxIcon = QMessageBox::Question;
+            break;
+        case Icon::Error:
+            boxIcon = QMessageBox::Critical;
+            break;
+    }
+    // A modal dialog open above the main window (the transfer dialog) owns
+    // the message, so that it is centred on it and stays in front.
+    QWidget* parent = QApplication::activeModalWidget();
+    QMessageBox box(boxIcon, caption, text, QMessageBox::Ok, parent ? parent : parent_.data());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
 }

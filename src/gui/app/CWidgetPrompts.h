@@ -13,6 +13,7 @@ public:
 
     Answer Ask(const QString& text, Buttons buttons) override;
     void Message(const QString& text, Icon icon) override;
+    void CaptionedMessage(const QString& caption, const QString& text, Icon icon) override;
     QString OpenFileName(const QString& caption, const QString& filter) override;
     QString SaveFileName(const QString& caption, const QString& defaultName, const QString& filter,
                          const QString& defaultSuffix, bool confirmOverwrite) override;

@@ -5,6 +5,13 @@
 namespace cmd {
 
 inline constexpr int kDisplayItems = 32771;
+// The charts' own menus: the legend's (32772..32774) and the spectra's
+// right-click menu (32775, 32776).
+inline constexpr int kSetColourTable = 32772;
+inline constexpr int kSetLevels = 32773;
+inline constexpr int kModeSetting = 32774;
+inline constexpr int kRefreshChart = 32775;
+inline constexpr int kRebuildChart = 32776;
 inline constexpr int kWordReport = 32777;
 inline constexpr int kExcelReport = 32778;
 inline constexpr int kDataTransfer = 32779;

@@ -8,26 +8,33 @@
 #include <QPrinter>
 #include <algorithm>
 
-#include "charts/CDisplayItemPage.h"
+#include "charts/CChartPage.h"
+#include "charts/DlgSetDisp.h"
+#include "charts/pages/DlgGrads.h"
+#include "charts/pages/DlgMGrad.h"
+#include "charts/pages/DlgSketch.h"
+#include "charts/pages/DlgVData.h"
+#include "charts/pages/DlgVirtual.h"
+#include "charts/pages/DlgVoltage.h"
+#include "controls/ModalRunner.h"
 #include "document/CBackgroundJob.h"
 #include "document/CCorvaneDoc.h"
 #include "platform/FileUtil.h"
 #include "render/PrintedSheet.h"
 
+using corvane::DisplayItem;
+
 namespace {
 
-const char* const kItemCaptions[CCorvaneView::kDisplayItems] = {
-    "数据图标", "数据阵列", "数据色谱", "电位等值线图", "等值区色谱", "模拟化色谱"};
-// The tab order of the items, with each item's tab image.
-constexpr int kTabOrder[CCorvaneView::kDisplayItems] = {1, 0, 2, 3, 4, 5};
-constexpr int kTabImage[CCorvaneView::kDisplayItems] = {1, 0, 2, 3, 4, 5};
+// Each item's tab image.
+constexpr int kTabImage[corvane::kDisplayItemCount] = {1, 0, 2, 3, 4, 5};
 
 // The tab images, 16 x 16, in image order: a table (data array), a window
 // with symbols (data icons), a four-colour grid (data colour spectrum),
 // contour lines, filled bands, stacked windows.
 QList<QIcon> MakeTabImages() {
     QList<QIcon> images;
-    for (int i = 0; i < CCorvaneView::kDisplayItems; ++i) {
+    for (int i = 0; i < corvane::kDisplayItemCount; ++i) {
         QPixmap pixmap(16, 16);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
@@ -88,10 +95,9 @@ CCorvaneView::CCorvaneView(CCorvaneDoc& doc, QWidget* parent)
       runPrintDialog_([](QDialog& d) { return d.exec(); }),
       printJob_(std::make_unique<CBackgroundJob>(doc)) {
     SetImageList(MakeTabImages());
-    for (int i = 0; i < kDisplayItems; ++i) {
-        pages_[static_cast<std::size_t>(i)] =
-            std::make_unique<CDisplayItemPage>(doc, i, QString::fromUtf8(kItemCaptions[i]));
-    }
+    pages_ = {std::make_unique<DlgSketch>(doc),  std::make_unique<DlgVData>(doc),
+              std::make_unique<DlgVoltage>(doc), std::make_unique<DlgGrads>(doc),
+              std::make_unique<DlgMGrad>(doc),   std::make_unique<DlgVirtual>(doc)};
     connect(&doc_, &CCorvaneDoc::ViewsUpdated, this,
             [this](QObject* sender, int hint) { OnUpdate(sender, hint); });
 }
@@ -103,15 +109,30 @@ CCorvaneView::~CCorvaneView() {
     }
 }
 
-void CCorvaneView::BuildTabSet(const ItemFlags& shown) {
+void CCorvaneView::BuildTabSet(const corvane::DisplayItemSet& items) {
     while (GetPageCount() > 0) {
         RemovePage(0);
     }
-    for (int item : kTabOrder) {
-        if (shown[static_cast<std::size_t>(item)]) {
-            AddPage(pages_[static_cast<std::size_t>(item)].get(), QString(), kTabImage[item]);
+    for (DisplayItem item : corvane::kTabOrder) {
+        if (items.Shown(item)) {
+            AddPage(itemPage(item), QString(), kTabImage[corvane::ItemIndex(item)]);
         }
     }
+}
+
+void CCorvaneView::OnDisplayItems(corvane::DisplayItemSet& items) {
+    DlgSetDisp dialog(items, this);
+    if (modal::Exec(dialog) != QDialog::Accepted || dialog.Flags() == items.flags) {
+        return;
+    }
+    items.flags = dialog.Flags();
+    BuildTabSet(items);
+    if (GetPageCount() > 0) {
+        SetActivePage(0);
+    }
+    update();
+    doc_.updateKind = CCorvaneDoc::kDataChanged;
+    doc_.UpdateAllViewsAndToolbar();
 }
 
 void CCorvaneView::OnActivePageChanged() {

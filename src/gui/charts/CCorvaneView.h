@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "charts/CPropertyView.h"
+#include "charts/DisplayItemSettings.h"
 #include "platform/Progress.h"
 #include "reports/PageLayout.h"
 
 class CBackgroundJob;
 class CCorvaneDoc;
-class CDisplayItemPage;
+class CChartPage;
 class QDialog;
 class QPrinter;
 
@@ -18,19 +19,18 @@ class QPrinter;
 class CCorvaneView : public CPropertyView {
     Q_OBJECT
 public:
-    static constexpr int kDisplayItems = 6;
-    using ItemFlags = std::array<bool, kDisplayItems>;
-    // Data icons, data array and data colour spectrum are shown at first.
-    static constexpr ItemFlags kDefaultItems{true, true, true, false, false, false};
-
     explicit CCorvaneView(CCorvaneDoc& doc, QWidget* parent = nullptr);
     ~CCorvaneView() override;
 
     // Rebuilds the tabs: the shown items in the order data array, data icons,
     // data colour spectrum, contour map, zone spectrum, simulated spectrum.
-    void BuildTabSet(const ItemFlags& shown);
-    CDisplayItemPage* itemPage(int item) const {
-        return pages_[static_cast<std::size_t>(item)].get();
+    void BuildTabSet(const corvane::DisplayItemSet& items);
+    // The display-items command: the dialog, then, when the ticks changed,
+    // the new set, the tabs rebuilt with the first one active, and every
+    // chart recomputed.
+    void OnDisplayItems(corvane::DisplayItemSet& items);
+    CChartPage* itemPage(corvane::DisplayItem item) const {
+        return pages_[static_cast<std::size_t>(corvane::ItemIndex(item))].get();
     }
 
     // Printing the test record sheet of the ticked zones. Each print starts
@@ -60,5 +60,5 @@ private:
     int printPageCount_ = -1;
     std::function<int(QDialog&)> runPrintDialog_;
     std::unique_ptr<CBackgroundJob> printJob_;
-    std::array<std::unique_ptr<CDisplayItemPage>, kDisplayItems> pages_;
+    std::array<std::unique_ptr<CChartPage>, corvane::kDisplayItemCount> pages_;
 };

@@ -78,6 +78,7 @@ bool CPropertyView::AddPage(CPropertyViewPage* page, const QString& title, int i
     }
     page->setParent(pageArea_);
     page->hide();
+    page->OnCreatePage();
     static_cast<QGridLayout*>(pageArea_->layout())->addWidget(page, 0, 0);
     settingTab_ = true;
     const int index = tabs_->addTab(title.isEmpty() ? page->windowTitle() : title);
@@ -116,6 +117,7 @@ bool CPropertyView::RemovePage(int index) {
         page->OnKillActive();
     }
     ShowPage(page, false);
+    page->OnDestroyPage();
     pageArea_->layout()->removeWidget(page);
     page->setParent(nullptr);
     page->ownerView_ = nullptr;

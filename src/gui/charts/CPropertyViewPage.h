@@ -32,6 +32,11 @@ public:
     int loadCount() const { return loadCount_; }
 
 protected:
+    // The page's window joins the view (AddPage) and leaves it (RemovePage):
+    // a page that holds children made afresh each time makes them here.
+    virtual void OnCreatePage() {}
+    virtual void OnDestroyPage() {}
+
     // Data exchange: `save` true copies the controls into the data and
     // returns false when they do not validate; false loads the controls.
     virtual bool UpdateData(bool save);

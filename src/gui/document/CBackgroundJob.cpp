@@ -1,10 +1,14 @@
 #include "document/CBackgroundJob.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <new>
 
@@ -13,6 +17,20 @@
 namespace {
 
 const QString kAbortQuestion = QStringLiteral("是否中止计算？");
+
+// How much lower than the GUI thread the work runs (Linux nice steps). The
+// kernels' own threads inherit it, so while the work keeps every core busy
+// the GUI thread still gets the processor as soon as it has an event.
+constexpr int kWorkerNiceness = 5;
+
+void LowerThisThreadsPriority() {
+    const auto tid = static_cast<id_t>(::gettid());
+    errno = 0;
+    const int current = ::getpriority(PRIO_PROCESS, tid);
+    if (errno == 0) {
+        ::setpriority(PRIO_PROCESS, tid, std::min(current + kWorkerNiceness, 19));
+    }
+}
 
 }  // namespace
 
@@ -64,6 +82,7 @@ bool CBackgroundJob::Start(Work work) {
     doc_.HoldBusy();
     QCoreApplication::instance()->installEventFilter(this);
     worker_ = std::thread([this, work = std::move(work)] {
+        LowerThisThreadsPriority();
         Delivery delivery;
         QString failure;
         try {

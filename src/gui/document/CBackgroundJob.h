@@ -23,6 +23,10 @@ class CCorvaneDoc;
 // - the result is handed over on the GUI thread, and only when the work
 //   completed; a cancelled or failed job stores nothing.
 //
+// The worker runs at a lower priority than the GUI thread (and so do the
+// threads the work starts), so the program answers at once even while the
+// work keeps every core busy.
+//
 // Threads: Start, Cancel, AskAbort, the delivery and the destructor run on the
 // GUI thread; the work function alone runs on the worker and touches nothing
 // but what it captured and the ProgressSink it is given. The destructor

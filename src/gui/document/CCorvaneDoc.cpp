@@ -235,10 +235,13 @@ void CCorvaneDoc::OnSelectSave() {
 }
 
 bool CCorvaneDoc::SaveModified() {
+    return SaveModified(QStringLiteral("是否保存对“%1”的更改？").arg(Title()));
+}
+
+bool CCorvaneDoc::SaveModified(const QString& question) {
     if (!modified_) {
         return true;
     }
-    const QString question = QStringLiteral("是否保存对“%1”的更改？").arg(Title());
     switch (prompts_.Ask(question, CorvanePrompts::Buttons::YesNoCancel)) {
         case CorvanePrompts::Answer::Yes:
             // A project that cannot be stored (no zones, busy) has nothing to keep.
@@ -249,6 +252,12 @@ bool CCorvaneDoc::SaveModified() {
             break;
     }
     return false;
+}
+
+void CCorvaneDoc::ForgetPathName() {
+    path_.clear();
+    modified_ = false;
+    emit StateChanged();
 }
 
 bool CCorvaneDoc::CanCloseFrame() {

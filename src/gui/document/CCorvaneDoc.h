@@ -84,6 +84,11 @@ public:
     void OnSelectSave();
     // The save-changes question; false when the user cancelled or the save failed.
     bool SaveModified();
+    bool SaveModified(const QString& question);
+    // The project becomes a new, untitled one with the same zones: the file
+    // name and the modified flag are forgotten (the data transfer does this
+    // before it reads the instrument).
+    void ForgetPathName();
     // Closing the main window: while busy asks whether to quit anyway, then
     // the save-changes question.
     bool CanCloseFrame();

@@ -23,12 +23,15 @@ class CorvanePrompts {
 public:
     enum class Answer { Yes, No, Cancel };
     enum class Buttons { YesNo, YesNoCancel };
-    enum class Icon { Information, Warning, Question };
+    enum class Icon { Information, Warning, Question, Error };
 
     virtual ~CorvanePrompts() = default;
 
     virtual Answer Ask(const QString& text, Buttons buttons) = 0;
     virtual void Message(const QString& text, Icon icon) = 0;
+    // A message under a caption of its own instead of the program's title
+    // (the instrument's device errors, the serial line's system errors).
+    virtual void CaptionedMessage(const QString& caption, const QString& text, Icon icon) = 0;
 
     // File dialogs; an empty result means the user cancelled. `filter` is in
     // Qt's form ("name (*.ext);;...").

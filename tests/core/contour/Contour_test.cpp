@@ -184,6 +184,38 @@ TEST(CContour, NearestSearchIsOffWhileThePickPointIsNegative) {
     EXPECT_EQ(c.nearestLevel, -200.0f);  // the middle line runs through the centre
 }
 
+TEST(CContour, LinesReachEveryEdgeOfTheirRectangleOnA96DpiScreen) {
+    // Isolines across the whole width, drawn on a screen where a logical
+    // unit is 0.96 pixels: they end at the rectangle's right edge.
+    class ScreenCanvas : public RecordingCanvas {
+        IntRect DeviceToLogical(const IntRect& d) const override {
+            return LoEnglishFromDevice(d, 96, 96);
+        }
+    };
+    ZoneRecord z;
+    for (int r = 0; r < 30; ++r) {
+        for (int col = 0; col < 40; ++col) {
+            z.points.push_back({col * 20, r * 20, -10 * r});
+        }
+    }
+    CGeoData g;
+    ASSERT_TRUE(g.Load(ComputeGridFrame(BuildPointCells(z, 16), 640, 480, &z)));
+    CContour c(&g);
+    c.levels.AddValue(-155.0f);
+    ASSERT_TRUE(c.Generate());
+    ScreenCanvas canvas;
+    c.Draw(canvas, {0, 0, 640, 480});
+    int left = 1 << 30, right = -(1 << 30);
+    for (const auto& op : canvas.ops) {
+        if (op.kind == 'M' || op.kind == 'L') {
+            left = std::min(left, op.x);
+            right = std::max(right, op.x);
+        }
+    }
+    EXPECT_EQ(left, 0);
+    EXPECT_GE(right, 666);  // 640 pixels are 666.7 logical units
+}
+
 TEST(CContourObj, NearestPointUpdateCases) {
     struct Case {
         IntPoint p1, p2, pick;

@@ -136,6 +136,17 @@ TEST(SerialDevices, ByIdFirstThenUsbAcmAndOnBoardPortsInNumericOrder) {
     EXPECT_EQ(CSerialPort::SerialDevices(dev.Path().string()), expected);
 }
 
+TEST(SerialDevices, TheEnvironmentNamesTheDeviceOfAPortNumber) {
+    const std::vector<std::string> scanned{"/dev/ttyUSB0", "/dev/ttyS0"};
+    ::setenv("CORVANE_COM2", "/dev/pts/7", 1);
+    EXPECT_EQ(CSerialPort::PortDevicePath(1, scanned), "/dev/ttyUSB0");
+    EXPECT_EQ(CSerialPort::PortDevicePath(2, scanned), "/dev/pts/7");
+    EXPECT_EQ(CSerialPort::PortDevicePath(3, scanned), "") << "listed, but no device behind it";
+    EXPECT_EQ(CSerialPort::PortDevicePath(11, scanned), "");
+    ::unsetenv("CORVANE_COM2");
+    EXPECT_EQ(CSerialPort::PortDevicePath(2, scanned), "/dev/ttyS0");
+}
+
 TEST_F(SerialPortTest, OpensRaw8N1AtTheGivenBaud) {
     CSerialPort port(notifier);
     ASSERT_TRUE(port.OpenPort(&owner, 2, pty.SlavePath(), 19200, 'N', 8, 1, EV_RXCHAR, 512));
