@@ -2,20 +2,27 @@
 // and Kriging on the production kernels (all cores), each with its ratio to
 // the single-threaded plain reference timed in the same run. A reference too
 // slow to run whole is timed on a band of rows and scaled to the whole
-// raster ("ref_rows" says how many rows it ran).
+// raster ("ref_rows" says how many rows it ran). Then the Kriging
+// decomposition alone, against the column walk timed on its first columns
+// and scaled to the whole ("ref_seconds").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 
 #include "BenchSupport.h"
+#include "contour/LUDecompose.h"
 #include "contour/RasterGridder.h"
 #include "reference/RandomZones.h"
 #include "reference/ReferenceGridding.h"
 
 namespace {
 
+using corvane::Matrix;
 using corvane::SamplePoint;
 namespace ref = corvane::reference;
 namespace cb = corvane::bench;
@@ -118,10 +125,88 @@ void BM_KrigingRaster640x40(benchmark::State& s) {
     RunCase(s, kKriging40);
 }
 
+// (f) The decomposition alone of the system of samples x samples lattice
+// samples (order n + 1), in GFLOP/s as 2/3 n^3 over the time.
+struct DecompositionCase {
+    const char* name;
+    int nx, ny;
+    int refColumns;  // columns of the column walk timed, the rest scaled
+};
+
+Matrix KrigingSystem(const std::vector<SamplePoint>& s) {
+    const int n = static_cast<int>(s.size());
+    Matrix a;
+    a.Resize(n + 1, n + 1);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            a.Row(i)[j] = corvane::kKrigingSlope * std::hypot(s[i].x - s[j].x, s[i].y - s[j].y);
+        }
+        a.Row(i)[n] = 1.0;
+        a.Row(n)[i] = 1.0;
+    }
+    return a;
+}
+
+void RunDecomposition(benchmark::State& state, const DecompositionCase& c) {
+    const Matrix system = KrigingSystem(ref::LatticeSamples(c.nx, c.ny, 16.0, -400.0));
+    const double order = system.Rows();
+    const double flops = 2.0 / 3.0 * order * order * order;
+    double total = 0.0, best = std::numeric_limits<double>::max();
+    long iterations = 0;
+    const double cpu0 = cb::ProcessCpuSeconds();
+    for (auto _ : state) {
+        Matrix a = system;
+        std::vector<int> permutation;
+        int parity = 0;
+        const double t = cb::SecondsOf([&] { corvane::LUDecompose(a, permutation, parity); });
+        total += t;
+        best = std::min(best, t);
+        ++iterations;
+    }
+    const double mean = total / static_cast<double>(iterations);
+    state.counters["seconds"] = mean;
+    state.counters["best_seconds"] = best;
+    state.counters["cpu_seconds"] = (cb::ProcessCpuSeconds() - cpu0) / iterations;
+    state.counters["GFLOPs"] = flops / best * 1e-9;
+    if (cb::ReferenceEnabled()) {
+        Matrix a = system;
+        std::vector<int> permutation;
+        int parity = 0;
+        const double part =
+            cb::SecondsOf([&] { ref::LUDecompose(a, permutation, parity, c.refColumns); });
+        const double x = c.refColumns / order;
+        const double whole = part / (x * x * (3.0 - x) / 2.0);
+        state.counters["ref_seconds"] = whole;
+        state.counters["speedup"] = whole / mean;
+        std::fprintf(stderr,
+                     "%s: order %d, best %.4f s = %.1f GFLOP/s (mean %.4f s), column walk %.2f s "
+                     "(timed on %d columns, scaled), ratio %.1fx\n",
+                     c.name, system.Rows(), best, flops / best * 1e-9, mean, whole, c.refColumns,
+                     whole / mean);
+    }
+}
+
+const DecompositionCase kDecompose1600{"f_decompose_1600", 40, 40, 400};
+const DecompositionCase kDecompose2500{"f_decompose_2500", 50, 50, 400};
+const DecompositionCase kDecompose5000{"f_decompose_5000", 100, 50, 400};
+
+void BM_Decompose1600(benchmark::State& s) {
+    RunDecomposition(s, kDecompose1600);
+}
+void BM_Decompose2500(benchmark::State& s) {
+    RunDecomposition(s, kDecompose2500);
+}
+void BM_Decompose5000(benchmark::State& s) {
+    RunDecomposition(s, kDecompose5000);
+}
+
 BENCHMARK(BM_IdwRaster640)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_IdwRaster1600)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_KrigingRaster640x20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_KrigingRaster640x40)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Decompose1600)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Decompose2500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Decompose5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

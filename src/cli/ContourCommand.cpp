@@ -1,7 +1,6 @@
 // corvane-cli contour: the traced isolines of one zone's potential contour
 // map as a GeoJSON FeatureCollection of LineStrings, in tracing order.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include "contour/SizeLimitException.h"
 #include "document/ProjectFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/BufferedTextWriter.h"
 
 namespace corvane::cli {
 namespace {
@@ -40,12 +40,6 @@ bool ParseLevels(const std::string& s, std::vector<float>& out) {
         out.push_back(static_cast<float>(v));
     }
     return !out.empty();
-}
-
-std::string Number(double v, const char* format) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
 }
 
 int RunContour(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -155,39 +149,47 @@ int RunContour(const std::vector<std::string>& args, std::ostream& out, std::ost
     // In metres, node (i, j) of the grid is the measuring position of column j
     // and row rows - 1 - i on the member, with x to the right and y upward:
     // the first row of positions at y = 0, the member below it.
+    AtomicFile file(output);
+    BufferedTextWriter text(file);
     auto coordinate = [&](const CurvePoint& p) {
+        text.Char('[');
         if (!metres) {
-            return "[" + Number(p.x, "%.9g") + "," + Number(p.y, "%.9g") + "]";
+            text.General(p.x, 9);
+            text.Char(',');
+            text.General(p.y, 9);
+        } else {
+            const double col = nodeDx > 0 ? (p.x - info.xmin) / nodeDx : 0.0;
+            const double row = nodeDy > 0 ? (p.y - info.ymin) / nodeDy : 0.0;
+            text.Fixed(col * stepX, 6);
+            text.Char(',');
+            text.Fixed(-(info.rows - 1 - row) * stepY, 6);
         }
-        const double col = nodeDx > 0 ? (p.x - info.xmin) / nodeDx : 0.0;
-        const double row = nodeDy > 0 ? (p.y - info.ymin) / nodeDy : 0.0;
-        return "[" + Number(col * stepX, "%.6f") + "," +
-               Number(-(info.rows - 1 - row) * stepY, "%.6f") + "]";
+        text.Char(']');
     };
 
-    std::string text = "{\"type\":\"FeatureCollection\",\"features\":[";
+    text.Text("{\"type\":\"FeatureCollection\",\"features\":[");
     bool firstFeature = true;
     for (std::size_t k = 0; k < contour.Lines().size(); ++k) {
         const float level = contour.GetLevel(static_cast<int>(k));
         for (const ContourCurve& curve : contour.Lines()[k]) {
             const bool closed = curve.size() > 2 && curve.front() == curve.back();
-            text += firstFeature ? "\n" : ",\n";
+            text.Text(firstFeature ? "\n" : ",\n");
             firstFeature = false;
-            text += "{\"type\":\"Feature\",\"properties\":{\"level\":" + Number(level, "%.9g") +
-                    ",\"closed\":" + (closed ? "true" : "false") +
-                    "},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
+            text.Text("{\"type\":\"Feature\",\"properties\":{\"level\":");
+            text.General(level, 9);
+            text.Text(closed ? ",\"closed\":true" : ",\"closed\":false");
+            text.Text("},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[");
             for (std::size_t p = 0; p < curve.size(); ++p) {
                 if (p > 0) {
-                    text += ',';
+                    text.Char(',');
                 }
-                text += coordinate(curve[p]);
+                coordinate(curve[p]);
             }
-            text += "]}}";
+            text.Text("]}}");
         }
     }
-    text += "\n]}\n";
-    AtomicFile file(output);
-    if (!file.Write(text.data(), text.size()) || !file.Commit()) {
+    text.Text("\n]}\n");
+    if (!text.Flush() || !file.Commit()) {
         err << "corvane-cli contour: cannot write " << output << ": " << file.Error() << "\n";
         return kExitBadInput;
     }

@@ -2,7 +2,6 @@
 // or the simulated colour spectrum (item 5) of one zone, computed as the
 // chart computes it, written as an ESRI ASCII grid.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "contour/RasterGridder.h"
 #include "document/ProjectFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/BufferedTextWriter.h"
 #include "platform/Progress.h"
 
 namespace corvane::cli {
@@ -26,12 +26,6 @@ constexpr char kUsage[] =
 
 constexpr char kPrefix[] = "corvane-cli grid: ";
 constexpr IntOption kItemOption{"--item", 4, 5};
-
-std::string Number(double v, const char* format) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
-}
 
 int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     (void)out;
@@ -111,9 +105,10 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitBadInput;
     }
 
-    std::string text;
-    text += "ncols " + std::to_string(grid->cols) + "\n";
-    text += "nrows " + std::to_string(grid->rows) + "\n";
+    AtomicFile file(output);
+    BufferedTextWriter text(file);
+    text.Text("ncols " + std::to_string(grid->cols) + "\nnrows " + std::to_string(grid->rows) +
+              "\n");
     if (units == "m") {
         // Metres on the member, as the contour command gives them: x to the
         // right, y upward, the first row of measuring positions at y = 0 and
@@ -124,31 +119,34 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         const int centre = cellSize / 2;  // of a cell, as the layout takes it
         const double firstX = (in.originX - centre) * dx;
         const double lastY = -(in.originY + (grid->rows - 1) - centre) * dy;
-        text +=
-            "xllcenter " + Number(firstX, "%.9g") + "\nyllcenter " + Number(lastY, "%.9g") + "\n";
+        const auto field = [&](const char* name, double v) {
+            text.Text(name);
+            text.General(v, 9);
+            text.Char('\n');
+        };
+        field("xllcenter ", firstX);
+        field("yllcenter ", lastY);
         if (dx == dy) {
-            text += "cellsize " + Number(dx, "%.9g") + "\n";
+            field("cellsize ", dx);
         } else {
-            text += "dx " + Number(dx, "%.9g") + "\ndy " + Number(dy, "%.9g") + "\n";
+            field("dx ", dx);
+            field("dy ", dy);
         }
     } else {
-        text += "xllcorner 0\nyllcorner 0\ncellsize 1\n";
+        text.Text("xllcorner 0\nyllcorner 0\ncellsize 1\n");
     }
-    text += "NODATA_value -9999\n";
-    AtomicFile file(output);
-    bool written = file.Write(text.data(), text.size());
-    for (int r = 0; r < grid->rows && written; ++r) {
+    text.Text("NODATA_value -9999\n");
+    for (int r = 0; r < grid->rows; ++r) {
         const float* row = grid->Row(r);
-        text.clear();
         for (int c = 0; c < grid->cols; ++c) {
             if (c > 0) {
-                text += ' ';
+                text.Char(' ');
             }
-            text += Number(row[c], "%.6f");
+            text.Fixed6(row[c]);
         }
-        text += '\n';
-        written = file.Write(text.data(), text.size());
+        text.Char('\n');
     }
+    const bool written = text.Flush();
     if (!written || !file.Commit()) {
         err << "corvane-cli grid: cannot write " << output << ": " << file.Error() << "\n";
         return kExitBadInput;

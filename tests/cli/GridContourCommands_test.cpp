@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/ProjectFile.h"
@@ -154,6 +155,30 @@ TEST_F(CliTest, GridInMetresGivesTheCellSizeOnTheMember) {
               0);
     const Asc a = ReadAsc(out);
     EXPECT_EQ(a.header[4], "cellsize 0.015625");  // 25 cm per 16-pixel cell
+}
+
+// The files under tests/fixtures/cli-output were written by the writers as
+// first released (make-cli-output.sh there has the commands); faster writers
+// must still produce the same bytes.
+TEST_F(CliTest, OutputsAreByteForByteTheReleasedFiles) {
+    const std::string beam = std::string(CORVANE_EXAMPLES_DIR) + "/small-beam.xsy";
+    const std::string expected = std::string(CORVANE_FIXTURES_DIR) + "/cli-output/";
+    const std::string levels = " --levels -350,-300,-250,-225,-210";
+    const std::pair<const char*, std::string> cases[] = {
+        {"grid-px.asc", "grid " + beam + " --zone 2 --item 4 --method idw --scale 1"},
+        {"grid-m.asc", "grid " + beam + " --zone 2 --item 5 --method idw --scale 1 --units m"},
+        {"contour-px.geojson", "contour " + beam + " --zone 1 --scale 1" + levels},
+        {"contour-m.geojson", "contour " + beam + " --zone 1 --scale 1 --units m" + levels},
+        {"contour-empty.geojson", "contour " + beam + " --zone 1 --scale 1 --levels 500"},
+    };
+    for (const auto& [file, command] : cases) {
+        const std::string out = Out(file);
+        const CliRun r = RunCli(command + " -o " + out);
+        ASSERT_EQ(r.status, 0) << file << ": " << r.err;
+        const std::string want = testing::ReadText(expected + file);
+        ASSERT_FALSE(want.empty()) << file;
+        EXPECT_EQ(testing::ReadText(out), want) << file;
+    }
 }
 
 TEST_F(CliTest, ContourWritesEveryTracedLineWithItsLevel) {

@@ -1,6 +1,7 @@
 #include "contour/CContourTracer.h"
 
 #include <algorithm>
+#include <new>
 
 #include "contour/EdgeCrossing.h"
 #include "contour/ParallelFor.h"
@@ -16,58 +17,158 @@ bool CContourTracer::TraceLevel(float level) {
     if (rows < 2 || cols < 2 || values_ == nullptr || list_ == nullptr) {
         return true;
     }
-    if (static_cast<std::int64_t>(rows) * cols > kMaxGridNodes) {
+    // Grids from a project are bounded by kMaxGridNodes when loaded; the
+    // tables themselves are bounded as images are.
+    if (!ImageWithinLimit(cols, rows)) {
         return false;
     }
     // The tables are made at the first level and again when the grid size
     // changes; without them nothing can be traced.
-    if (xSide_.rows() != rows || xSide_.cols() != cols - 1) {
-        C2DMemAllocator<float>::FreeMemory2D(xSide_);
-        C2DMemAllocator<float>::FreeMemory2D(ySide_);
-        if (!C2DMemAllocator<float>::AllocMemory2D(xSide_, rows, cols - 1) ||
-            !C2DMemAllocator<float>::AllocMemory2D(ySide_, rows - 1, cols)) {
-            C2DMemAllocator<float>::FreeMemory2D(xSide_);
+    if (xSide_.Rows() != rows || xSide_.Cols() != cols - 1) {
+        if (!xSide_.Allocate(rows, cols - 1) || !ySide_.Allocate(rows - 1, cols)) {
+            xSide_ = EdgeTable();
+            ySide_ = EdgeTable();
             return false;
         }
     }
     dx_ = (info_.xmax - info_.xmin) / static_cast<float>(cols - 1);
     dy_ = (info_.ymax - info_.ymin) / static_cast<float>(rows - 1);
-    ComputeEdgeCrossings();
-    TraceOpenLines();
-    TraceClosedLines();
+    try {
+        if (summaryRows_ != rows) {
+            Summarise();
+        }
+        ComputeEdgeCrossings();
+        TraceOpenLines();
+        TraceClosedLines();
+    } catch (const std::bad_alloc&) {
+        // A table tile or a line could not be had: the tables start afresh.
+        xSide_ = EdgeTable();
+        ySide_ = EdgeTable();
+        summaryRows_ = 0;
+        return false;
+    }
+    // Every crossing is normally passed by a line and so cleared already;
+    // whatever is left is cleared here, leaving the tables clean for the
+    // next level.
+    for (const auto& marks : threadXMarks_) {
+        for (const Crossing& c : marks) {
+            xSide_.Set(c.i, c.j, kNoCrossing);
+        }
+    }
+    for (const auto& marks : threadYMarks_) {
+        for (const Crossing& c : marks) {
+            ySide_.Set(c.i, c.j, kNoCrossing);
+        }
+    }
     return true;
 }
 
+int CContourTracer::CrossingThreads() const {
+    const long long nodes = static_cast<long long>(info_.rows) * info_.cols;
+    return nodes < 65536 ? 1 : std::min(threads_ > 0 ? threads_ : DefaultThreadCount(), info_.rows);
+}
+
+// Row of edges i spans the nodes of rows i and i + 1 (row i alone for the
+// last); its stretch s the node columns 64 s .. 64 s + 64.
+void CContourTracer::Summarise() {
+    const int rows = info_.rows;
+    const int cols = info_.cols;
+    const int stretches = (cols + kSummaryCols - 1) / kSummaryCols;
+    low_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(stretches));
+    high_.resize(low_.size());
+    const int threads = CrossingThreads();
+    RunOnThreads(threads, [&](int t) {
+        const int begin = static_cast<int>(static_cast<long long>(rows) * t / threads);
+        const int end = static_cast<int>(static_cast<long long>(rows) * (t + 1) / threads);
+        for (int i = begin; i < end; ++i) {
+            const float* r0 = values_[i];
+            const float* r1 = values_[std::min(i + 1, rows - 1)];
+            for (int s = 0; s < stretches; ++s) {
+                const int first = s * kSummaryCols;
+                const int last = std::min(first + kSummaryCols, cols - 1);
+                const std::size_t k = static_cast<std::size_t>(i) * stretches + s;
+                simd::NodeRange(r0 + first, r1 + first, last - first + 1, low_[k], high_[k]);
+            }
+        }
+    });
+    summaryRows_ = rows;
+}
+
+// A stretch whose nodes all lie below the level, or all on or above it (a
+// node on the level counts as above), has no crossing and is skipped; the
+// others take the exact rule edge by edge. Only the crossed edges are
+// written into the tables, which are clean everywhere else.
 void CContourTracer::ComputeEdgeCrossings() {
     const int rows = info_.rows;
     const int cols = info_.cols;
     const float v = level_;
-    const long long nodes = static_cast<long long>(rows) * cols;
-    const int threads =
-        nodes < 65536 ? 1 : std::min(threads_ > 0 ? threads_ : DefaultThreadCount(), rows);
+    const int stretches = (cols + kSummaryCols - 1) / kSummaryCols;
+    const int threads = CrossingThreads();
     threadStarts_.resize(static_cast<std::size_t>(threads));
-    threadCols_.resize(static_cast<std::size_t>(threads));
+    threadXMarks_.resize(static_cast<std::size_t>(threads));
+    threadYMarks_.resize(static_cast<std::size_t>(threads));
     RunOnThreads(threads, [&](int t) {
         const int begin = static_cast<int>(static_cast<long long>(rows) * t / threads);
         const int end = static_cast<int>(static_cast<long long>(rows) * (t + 1) / threads);
         std::vector<std::int64_t>& starts = threadStarts_[static_cast<std::size_t>(t)];
-        std::vector<int>& cols1 = threadCols_[static_cast<std::size_t>(t)];
+        std::vector<Crossing>& xMarks = threadXMarks_[static_cast<std::size_t>(t)];
+        std::vector<Crossing>& yMarks = threadYMarks_[static_cast<std::size_t>(t)];
         starts.clear();
+        xMarks.clear();
+        yMarks.clear();
+        std::vector<float> line(static_cast<std::size_t>(cols));
+        std::vector<int> found;
+        const auto mayCross = [&](const float* low, const float* high, int s) {
+            return low[s] < v && high[s] >= v;
+        };
         for (int i = begin; i < end; ++i) {
             const float* h = values_[i];
-            simd::EdgeCrossingRow(h, h + 1, v, xSide_[i], cols - 1, nullptr);
-            if (i == rows - 1) {
-                continue;
-            }
-            cols1.clear();
-            simd::EdgeCrossingRow(h, values_[i + 1], v, ySide_[i], cols, &cols1);
-            for (const int j : cols1) {
-                if (j >= 1 && j <= cols - 2) {
-                    starts.push_back(static_cast<std::int64_t>(j) * rows + i);
+            const float* low = &low_[static_cast<std::size_t>(i) * stretches];
+            const float* high = &high_[static_cast<std::size_t>(i) * stretches];
+            for (int s = 0; s < stretches;) {
+                if (!mayCross(low, high, s)) {
+                    ++s;
+                    continue;
+                }
+                int e = s + 1;
+                while (e < stretches && mayCross(low, high, e)) {
+                    ++e;
+                }
+                const int j0 = s * kSummaryCols;
+                const int j1 = std::min(e * kSummaryCols, cols);
+                s = e;
+                found.clear();
+                const int xEnd = std::min(j1, cols - 1);
+                simd::EdgeCrossingRow(h + j0, h + j0 + 1, v, line.data(), xEnd - j0, &found);
+                for (const int k : found) {
+                    xMarks.push_back({i, j0 + k, line[static_cast<std::size_t>(k)]});
+                }
+                if (i == rows - 1) {
+                    continue;
+                }
+                found.clear();
+                simd::EdgeCrossingRow(h + j0, values_[i + 1] + j0, v, line.data(), j1 - j0, &found);
+                for (const int k : found) {
+                    const int j = j0 + k;
+                    yMarks.push_back({i, j, line[static_cast<std::size_t>(k)]});
+                    if (j >= 1 && j <= cols - 2) {
+                        starts.push_back(static_cast<std::int64_t>(j) * rows + i);
+                    }
                 }
             }
         }
     });
+    // The tables take their tiles on this thread.
+    for (const auto& marks : threadXMarks_) {
+        for (const Crossing& c : marks) {
+            xSide_.Set(c.i, c.j, c.fraction);
+        }
+    }
+    for (const auto& marks : threadYMarks_) {
+        for (const Crossing& c : marks) {
+            ySide_.Set(c.i, c.j, c.fraction);
+        }
+    }
     closedStarts_.clear();
     for (const auto& s : threadStarts_) {
         closedStarts_.insert(closedStarts_.end(), s.begin(), s.end());
@@ -97,7 +198,7 @@ void CContourTracer::AcceptNextPoint(int i, int j, int isHorizontal) {
     next_ = CrossingPoint{i, j, isHorizontal, 0.0f, 0.0f};
     ComputeCoordinates(next_);
     curve_->push_back(CurvePoint{next_.x, next_.y});
-    Entry(i, j, isHorizontal) = kNoCrossing;
+    Pass(i, j, isHorizontal);
 }
 
 bool CContourTracer::FindNextPoint() {
@@ -186,7 +287,7 @@ void CContourTracer::TraceOneOpenLine(const CrossingPoint& start, const Crossing
     current_ = start;
     ComputeCoordinates(current_);
     curve_->push_back(CurvePoint{current_.x, current_.y});
-    Entry(current_.i, current_.j, current_.isHorizontal) = kNoCrossing;
+    Pass(current_.i, current_.j, current_.isHorizontal);
     previous_ = previous;
     while (FindNextPoint()) {
         previous_ = current_;
@@ -201,23 +302,23 @@ void CContourTracer::TraceOpenLines() {
     const int rows = info_.rows;
     const int cols = info_.cols;
     for (int j = 0; j < cols - 1; ++j) {
-        if (EdgeHasCrossing(xSide_[0][j])) {
+        if (EdgeHasCrossing(xSide_.Get(0, j))) {
             TraceOneOpenLine({0, j, 1, 0, 0}, {-1, j, 1, 0, 0});
         }
     }
     for (int i = 0; i < rows - 1; ++i) {
-        if (EdgeHasCrossing(ySide_[i][0])) {
+        if (EdgeHasCrossing(ySide_.Get(i, 0))) {
             TraceOneOpenLine({i, 0, 0, 0, 0}, {i, -1, 0, 0, 0});
         }
     }
     for (int j = 0; j < cols - 1; ++j) {
-        if (EdgeHasCrossing(xSide_[rows - 1][j])) {
+        if (EdgeHasCrossing(xSide_.Get(rows - 1, j))) {
             const CrossingPoint start{rows - 1, j, 1, 0, 0};
             TraceOneOpenLine(start, start);
         }
     }
     for (int i = 0; i < rows - 1; ++i) {
-        if (EdgeHasCrossing(ySide_[i][cols - 1])) {
+        if (EdgeHasCrossing(ySide_.Get(i, cols - 1))) {
             const CrossingPoint start{i, cols - 1, 0, 0, 0};
             TraceOneOpenLine(start, start);
         }
@@ -237,7 +338,7 @@ void CContourTracer::TraceOneClosedLine(int i, int j) {
             break;
         }
     }
-    ySide_[i][j] = kNoCrossing;
+    ySide_.Set(i, j, kNoCrossing);
 }
 
 void CContourTracer::TraceClosedLines() {
@@ -245,7 +346,7 @@ void CContourTracer::TraceClosedLines() {
     for (const std::int64_t key : closedStarts_) {
         const int j = static_cast<int>(key / rows);
         const int i = static_cast<int>(key % rows);
-        if (EdgeHasCrossing(ySide_[i][j])) {
+        if (EdgeHasCrossing(ySide_.Get(i, j))) {
             TraceOneClosedLine(i, j);
         }
     }

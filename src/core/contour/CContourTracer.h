@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "contour/C2DMemAllocator.h"
 #include "contour/ContourCurve.h"
+#include "contour/EdgeTable.h"
 #include "contour/GridInfo.h"
 
 namespace corvane {
@@ -29,8 +29,16 @@ public:
     CContourTracer(const CContourTracer&) = delete;
     CContourTracer& operator=(const CContourTracer&) = delete;
 
-    void SetGridInfo(const GridInfo& info) { info_ = info; }
-    void SetValues(float** values) { values_ = values; }
+    // The values must not change while levels are traced: the tracer keeps
+    // a summary of them. Setting them (or the grid) again renews it.
+    void SetGridInfo(const GridInfo& info) {
+        info_ = info;
+        summaryRows_ = 0;
+    }
+    void SetValues(float** values) {
+        values_ = values;
+        summaryRows_ = 0;
+    }
     void SetCurveList(LevelCurveList* list) { list_ = list; }
     // Threads for the crossing pass (0: all cores).
     void SetThreads(int threads) { threads_ = threads; }
@@ -38,14 +46,12 @@ public:
     // Appends the lines of `level` to the curve list. A grid with fewer than
     // two rows or columns has no edges and gives no lines. False when the
     // crossing tables cannot be allocated or the grid has more than
-    // kMaxGridNodes nodes (nothing is appended then).
+    // kMaxImagePixels nodes (nothing is appended then).
     bool TraceLevel(float level);
 
-    // The crossing tables as the last level left them (for tests).
-    const Array2D<float>& XSide() const { return xSide_; }
-    const Array2D<float>& YSide() const { return ySide_; }
-
 private:
+    int CrossingThreads() const;
+    void Summarise();
     void ComputeEdgeCrossings();
     void TraceOpenLines();
     void TraceClosedLines();
@@ -54,8 +60,11 @@ private:
     bool FindNextPoint();
     void AcceptNextPoint(int i, int j, int isHorizontal);
     void ComputeCoordinates(CrossingPoint& p) const;
-    float& Entry(int i, int j, int isHorizontal) const {
-        return isHorizontal ? xSide_[i][j] : ySide_[i][j];
+    float Entry(int i, int j, int isHorizontal) const {
+        return isHorizontal ? xSide_.Get(i, j) : ySide_.Get(i, j);
+    }
+    void Pass(int i, int j, int isHorizontal) {
+        (isHorizontal ? xSide_ : ySide_).Set(i, j, kNoCrossing);
     }
     bool OnBorder(const CrossingPoint& p) const;
     void StartCurve();
@@ -63,8 +72,8 @@ private:
     CrossingPoint previous_;
     CrossingPoint current_;
     CrossingPoint next_;
-    Array2D<float> xSide_;
-    Array2D<float> ySide_;
+    EdgeTable xSide_;
+    EdgeTable ySide_;
     GridInfo info_;
     float** values_ = nullptr;
     float level_ = 0.0f;
@@ -77,7 +86,21 @@ private:
     // ordered as the closed-line scan visits them (column, then row).
     std::vector<std::int64_t> closedStarts_;
     std::vector<std::vector<std::int64_t>> threadStarts_;
-    std::vector<std::vector<int>> threadCols_;
+    // Per crossing thread: the crossed edges it found for the current level.
+    struct Crossing {
+        int i;
+        int j;
+        float fraction;
+    };
+    std::vector<std::vector<Crossing>> threadXMarks_;
+    std::vector<std::vector<Crossing>> threadYMarks_;
+    // The least and greatest node of each stretch of kSummaryCols edges of
+    // each row of edges (the nodes of row i and row i + 1), so that a level
+    // skips the stretches it cannot cross.
+    static constexpr int kSummaryCols = 64;
+    std::vector<float> low_;
+    std::vector<float> high_;
+    int summaryRows_ = 0;
 };
 
 }  // namespace corvane

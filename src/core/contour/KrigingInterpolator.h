@@ -18,7 +18,7 @@ class ProgressSink;
 // one sample with their mean.
 class KrigingInterpolator : public Interpolator {
 public:
-    // The decomposition reports to `progress` per panel and stops at a
+    // The decomposition reports to `progress` per block and stops at a
     // cancel there; Decomposed() then says false and nothing may be solved.
     KrigingInterpolator(const SamplePoint* first, const SamplePoint* last, double slope,
                         ProgressSink* progress = nullptr);

@@ -28,7 +28,7 @@ int RasterNodeShift(int width, int height);
 // row - q) with q = RasterNodeShift(width, height) over the samples of a
 // CScatterSet, by inverse distance (radius 200, power 4) or Kriging (slope
 // 4). Rows are split over `threads` workers (0: all cores). Progress goes to
-// `progress` per panel of the Kriging decomposition and at most once per
+// `progress` per block of the Kriging decomposition and at most once per
 // row; a cancel there ends the computation. Returns the raster (cols =
 // width, rows = height, aux1 = maximum, aux2 = minimum by the running rule
 // with the zone's range), or nothing when width or height is below 1, the

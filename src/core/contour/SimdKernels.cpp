@@ -2,8 +2,12 @@
 
 #include "contour/EdgeCrossing.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -15,18 +19,32 @@ namespace {
 
 std::atomic<int> gLimit{static_cast<int>(Isa::Best)};
 
-void PanelUpdateScalar(const double* lrow, const double* panel, int count, double* out) {
-    double acc[kPanelWidth] = {};
-    for (int k = 0; k < count; ++k) {
-        const double l = lrow[k];
-        const double* p = panel + static_cast<long>(k) * kPanelWidth;
-        for (int c = 0; c < kPanelWidth; ++c) {
-            acc[c] += l * p[c];
+void SubtractProductScalar(int m, int n, int k, const double* a, int lda, const double* b, int ldb,
+                           double* c, int ldc) {
+    for (int i = 0; i < m; ++i) {
+        double* ci = c + static_cast<std::ptrdiff_t>(i) * ldc;
+        for (int p = 0; p < k; ++p) {
+            const double aip = a[static_cast<std::ptrdiff_t>(i) * lda + p];
+            const double* bp = b + static_cast<std::ptrdiff_t>(p) * ldb;
+            for (int j = 0; j < n; ++j) {
+                ci[j] -= aip * bp[j];
+            }
         }
     }
-    for (int c = 0; c < kPanelWidth; ++c) {
-        out[c] -= acc[c];
+}
+
+void NodeRangeScalar(const float* a, const float* b, int count, float& low, float& high) {
+    float lo = a[0], hi = a[0];
+    bool nan = false;
+    for (int j = 0; j < count; ++j) {
+        for (const float v : {a[j], b[j]}) {
+            nan = nan || v != v;
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
     }
+    low = nan ? -HUGE_VALF : lo;
+    high = nan ? HUGE_VALF : hi;
 }
 
 // The first candidate at distance 0, in candidate order (which is sample
@@ -128,27 +146,6 @@ __attribute__((target("avx2,fma"))) void EdgeCrossingRowAvx2(const float* a, con
         }
     }
     EdgeCrossingRowScalar(a, b, level, out, j, count, crossings);
-}
-
-__attribute__((target("avx2,fma"))) void PanelUpdateAvx2(const double* lrow, const double* panel,
-                                                         int count, double* out) {
-    static_assert(kPanelWidth == 16);
-    __m256d a0 = _mm256_setzero_pd();
-    __m256d a1 = _mm256_setzero_pd();
-    __m256d a2 = _mm256_setzero_pd();
-    __m256d a3 = _mm256_setzero_pd();
-    for (int k = 0; k < count; ++k) {
-        const __m256d l = _mm256_broadcast_sd(lrow + k);
-        const double* p = panel + static_cast<long>(k) * kPanelWidth;
-        a0 = _mm256_fmadd_pd(l, _mm256_loadu_pd(p), a0);
-        a1 = _mm256_fmadd_pd(l, _mm256_loadu_pd(p + 4), a1);
-        a2 = _mm256_fmadd_pd(l, _mm256_loadu_pd(p + 8), a2);
-        a3 = _mm256_fmadd_pd(l, _mm256_loadu_pd(p + 12), a3);
-    }
-    _mm256_storeu_pd(out, _mm256_sub_pd(_mm256_loadu_pd(out), a0));
-    _mm256_storeu_pd(out + 4, _mm256_sub_pd(_mm256_loadu_pd(out + 4), a1));
-    _mm256_storeu_pd(out + 8, _mm256_sub_pd(_mm256_loadu_pd(out + 8), a2));
-    _mm256_storeu_pd(out + 12, _mm256_sub_pd(_mm256_loadu_pd(out + 12), a3));
 }
 
 __attribute__((target("avx2,fma"))) double HorizontalSum(__m256d v) {
@@ -327,6 +324,147 @@ __attribute__((target("avx512f"))) double WeightedDistanceSumAvx512(double x, do
     return sum;
 }
 
+// The product in tiles of kTileRows x kTileCols of c, each summed in 24
+// registers over the whole of k: the tile's rows of a are read in place
+// (they stay in the first-level cache across a chunk), b from a packed copy
+// of kChunkCols columns that stays in the second-level cache.
+constexpr int kTileRows = 8;
+constexpr int kTileCols = 24;
+constexpr int kChunkCols = 20 * kTileCols;
+
+__attribute__((target("avx512f"))) void ProductTileAvx512(const double* a, int lda,
+                                                          const double* pb, int k, double* c,
+                                                          int ldc, int rows, int cols) {
+    // Rows beyond `rows` repeat the first; their sums are not stored.
+    const double* ar[kTileRows];
+    for (int r = 0; r < kTileRows; ++r) {
+        ar[r] = a + static_cast<std::ptrdiff_t>(r < rows ? r : 0) * lda;
+    }
+    __m512d acc[kTileRows][3];
+#pragma GCC unroll 8
+    for (int r = 0; r < kTileRows; ++r) {
+#pragma GCC unroll 3
+        for (int q = 0; q < 3; ++q) {
+            acc[r][q] = _mm512_setzero_pd();
+        }
+    }
+    for (int p = 0; p < k; ++p) {
+        const __m512d b0 = _mm512_loadu_pd(pb);
+        const __m512d b1 = _mm512_loadu_pd(pb + 8);
+        const __m512d b2 = _mm512_loadu_pd(pb + 16);
+#pragma GCC unroll 8
+        for (int r = 0; r < kTileRows; ++r) {
+            const __m512d v = _mm512_set1_pd(ar[r][p]);
+            acc[r][0] = _mm512_fmadd_pd(v, b0, acc[r][0]);
+            acc[r][1] = _mm512_fmadd_pd(v, b1, acc[r][1]);
+            acc[r][2] = _mm512_fmadd_pd(v, b2, acc[r][2]);
+        }
+        pb += kTileCols;
+    }
+    __mmask8 masks[3];
+    for (int q = 0; q < 3; ++q) {
+        const int lanes = std::clamp(cols - 8 * q, 0, 8);
+        masks[q] = static_cast<__mmask8>((1u << lanes) - 1u);
+    }
+#pragma GCC unroll 8
+    for (int r = 0; r < kTileRows; ++r) {
+        if (r < rows) {
+            double* cr = c + static_cast<std::ptrdiff_t>(r) * ldc;
+#pragma GCC unroll 3
+            for (int q = 0; q < 3; ++q) {
+                const __m512d old = _mm512_maskz_loadu_pd(masks[q], cr + 8 * q);
+                _mm512_mask_storeu_pd(cr + 8 * q, masks[q], _mm512_sub_pd(old, acc[r][q]));
+            }
+        }
+    }
+}
+
+__attribute__((target("avx512f"))) void SubtractProductAvx512(int m, int n, int k, const double* a,
+                                                              int lda, const double* b, int ldb,
+                                                              double* c, int ldc) {
+    // 64-byte aligned, so that no load of the packed copy splits a cache line.
+    const int chunkCols = std::min(kChunkCols, (n + kTileCols - 1) / kTileCols * kTileCols);
+    const std::unique_ptr<double[]> buffer(
+        new double[static_cast<std::size_t>(k) * static_cast<std::size_t>(chunkCols) + 8]);
+    const auto address = reinterpret_cast<std::uintptr_t>(buffer.get());
+    double* const chunk = buffer.get() + ((64 - address % 64) % 64) / sizeof(double);
+    for (int j0 = 0; j0 < n; j0 += kChunkCols) {
+        const int nc = std::min(kChunkCols, n - j0);
+        // b's chunk in tiles of kTileCols columns, each k x kTileCols, the
+        // columns beyond n as zeros.
+        for (int t = 0; t * kTileCols < nc; ++t) {
+            double* dst = chunk + static_cast<std::ptrdiff_t>(t) * k * kTileCols;
+            const int cols = std::min(kTileCols, nc - t * kTileCols);
+            for (int p = 0; p < k; ++p) {
+                const double* src = b + static_cast<std::ptrdiff_t>(p) * ldb + j0 + t * kTileCols;
+                std::copy_n(src, cols, dst);
+                std::fill(dst + cols, dst + kTileCols, 0.0);
+                dst += kTileCols;
+            }
+        }
+        for (int i0 = 0; i0 < m; i0 += kTileRows) {
+            const int rows = std::min(kTileRows, m - i0);
+            for (int t = 0; t * kTileCols < nc; ++t) {
+                ProductTileAvx512(a + static_cast<std::ptrdiff_t>(i0) * lda, lda,
+                                  chunk + static_cast<std::ptrdiff_t>(t) * k * kTileCols, k,
+                                  c + static_cast<std::ptrdiff_t>(i0) * ldc + j0 + t * kTileCols,
+                                  ldc, rows, std::min(kTileCols, nc - t * kTileCols));
+            }
+        }
+    }
+}
+
+__attribute__((target("avx2"))) inline void TakeRange(__m256 v, __m256& lo, __m256& hi,
+                                                      __m256& nan) {
+    nan = _mm256_or_ps(nan, _mm256_cmp_ps(v, v, _CMP_UNORD_Q));
+    lo = _mm256_min_ps(lo, v);
+    hi = _mm256_max_ps(hi, v);
+}
+
+__attribute__((target("avx2"))) void NodeRangeAvx2(const float* a, const float* b, int count,
+                                                   float& low, float& high) {
+    if (count < 8) {
+        NodeRangeScalar(a, b, count, low, high);
+        return;
+    }
+    __m256 lo = _mm256_loadu_ps(a), hi = lo, nan = _mm256_setzero_ps();
+    int j = 0;
+    for (; j + 8 <= count; j += 8) {
+        TakeRange(_mm256_loadu_ps(a + j), lo, hi, nan);
+        TakeRange(_mm256_loadu_ps(b + j), lo, hi, nan);
+    }
+    if (j < count) {  // the last eight, overlapping
+        TakeRange(_mm256_loadu_ps(a + count - 8), lo, hi, nan);
+        TakeRange(_mm256_loadu_ps(b + count - 8), lo, hi, nan);
+    }
+    float l[8], h[8];
+    _mm256_storeu_ps(l, lo);
+    _mm256_storeu_ps(h, hi);
+    if (_mm256_movemask_ps(nan) != 0) {
+        low = -HUGE_VALF;
+        high = HUGE_VALF;
+        return;
+    }
+    low = *std::min_element(l, l + 8);
+    high = *std::max_element(h, h + 8);
+}
+
+__attribute__((target("avx512f"))) void SubtractScaledAvx512(double* y, const double* x, double a,
+                                                             int count) {
+    const __m512d va = _mm512_set1_pd(a);
+    int j = 0;
+    for (; j + 8 <= count; j += 8) {
+        _mm512_storeu_pd(y + j,
+                         _mm512_fnmadd_pd(va, _mm512_loadu_pd(x + j), _mm512_loadu_pd(y + j)));
+    }
+    if (j < count) {
+        const __mmask8 m = static_cast<__mmask8>((1u << (count - j)) - 1u);
+        _mm512_mask_storeu_pd(
+            y + j, m,
+            _mm512_fnmadd_pd(va, _mm512_maskz_loadu_pd(m, x + j), _mm512_maskz_loadu_pd(m, y + j)));
+    }
+}
+
 bool UseAvx512() {
     static const bool yes = __builtin_cpu_supports("avx512f");
     return yes && gLimit.load(std::memory_order_relaxed) >= static_cast<int>(Isa::Best);
@@ -352,18 +490,44 @@ void EdgeCrossingRow(const float* a, const float* b, float level, float* out, in
     EdgeCrossingRowScalar(a, b, level, out, 0, count, crossings);
 }
 
-void LimitInstructionSet(Isa limit) {
-    gLimit.store(static_cast<int>(limit));
-}
-
-void PanelUpdate(const double* lrow, const double* panel, int count, double* out) {
+void SubtractProduct(int m, int n, int k, const double* a, int lda, const double* b, int ldb,
+                     double* c, int ldc) {
+    if (m <= 0 || n <= 0 || k <= 0) {
+        return;
+    }
 #ifdef CORVANE_HAVE_X86_DISPATCH
-    if (UseAvx2()) {
-        PanelUpdateAvx2(lrow, panel, count, out);
+    if (UseAvx512()) {
+        SubtractProductAvx512(m, n, k, a, lda, b, ldb, c, ldc);
         return;
     }
 #endif
-    PanelUpdateScalar(lrow, panel, count, out);
+    SubtractProductScalar(m, n, k, a, lda, b, ldb, c, ldc);
+}
+
+void NodeRange(const float* a, const float* b, int count, float& low, float& high) {
+#ifdef CORVANE_HAVE_X86_DISPATCH
+    if (UseAvx2()) {
+        NodeRangeAvx2(a, b, count, low, high);
+        return;
+    }
+#endif
+    NodeRangeScalar(a, b, count, low, high);
+}
+
+void SubtractScaled(double* y, const double* x, double a, int count) {
+#ifdef CORVANE_HAVE_X86_DISPATCH
+    if (UseAvx512()) {
+        SubtractScaledAvx512(y, x, a, count);
+        return;
+    }
+#endif
+    for (int j = 0; j < count; ++j) {
+        y[j] -= a * x[j];
+    }
+}
+
+void LimitInstructionSet(Isa limit) {
+    gLimit.store(static_cast<int>(limit));
 }
 
 double IdwPower4(double x, const double* sx, const double* dy2, const double* sz, int count,

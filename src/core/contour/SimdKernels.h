@@ -9,12 +9,13 @@ namespace corvane::simd {
 enum class Isa { Scalar = 0, Avx2 = 1, Best = 2 };
 void LimitInstructionSet(Isa limit);
 
-// Width of the column panels of the blocked LU decomposition.
-inline constexpr int kPanelWidth = 16;
+// c -= a b for row-major matrices: c is m x n, a is m x k, b is k x n, with
+// row strides lda, ldb and ldc.
+void SubtractProduct(int m, int n, int k, const double* a, int lda, const double* b, int ldb,
+                     double* c, int ldc);
 
-// out[c] -= sum over k < count of lrow[k] * panel[k * kPanelWidth + c], for
-// every c < kPanelWidth.
-void PanelUpdate(const double* lrow, const double* panel, int count, double* out);
+// y[j] -= a x[j] for j < count.
+void SubtractScaled(double* y, const double* x, double a, int count);
 
 // Inverse-distance weighting (power 4) at (x, y) over the candidates
 // (sx, sz), with dy2[k] = (y - sy[k])^2 computed by the caller for the row;
@@ -29,6 +30,10 @@ double IdwPower4(double x, const double* sx, const double* dy2, const double* sz
 // multiple of 8 (padding with w = 0).
 double WeightedDistanceSum(double x, double y, const double* sx, const double* sy, const double* w,
                            int count);
+
+// The least and greatest of a[0..count) and b[0..count), count >= 1; -inf
+// and +inf when any of them is a NaN.
+void NodeRange(const float* a, const float* b, int count, float& low, float& high);
 
 // out[j] = EdgeCrossing(a[j], b[j], level) for j < count; every j whose
 // entry has a crossing is appended to `crossings` when it is not null.

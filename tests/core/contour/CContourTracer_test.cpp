@@ -54,8 +54,8 @@ TEST(CContourTracer, FailsWhenItsTablesCannotBeMade) {
     // A grid beyond the node limit: the tables are refused before the values
     // are read, so none are given here.
     GridInfo info;
-    info.rows = 2001;
-    info.cols = 2001;
+    info.rows = 10001;
+    info.cols = 10001;
     float* noRows[1] = {nullptr};
     CContourTracer t;
     t.SetGridInfo(info);

@@ -168,16 +168,127 @@ TEST(LUDecompose, ZeroRowThrowsNumericException) {
     }
 }
 
-TEST(LUDecompose, AgreesWithTheColumnWalkOnKrigingSystems) {
-    for (int n : {1, 5, 17, 40, 70}) {
-        const auto s = reference::LatticeSamples(n, 1 + n / 10, 16.0, -3.0);
-        KrigingInterpolator k(s.data(), s.data() + s.size(), 4.0);
-        reference::Kriging ref(s);
-        // Same pivots and same solutions at a few points.
-        for (double x : {-5.0, 33.0, 100.5}) {
-            const double a = k.InterpolateAt(x, 7.0, s.data(), s.data() + s.size());
-            EXPECT_NEAR(a, ref.At(x, 7.0), 1e-8) << n;
+// A random, diagonally heavy matrix whose columns `zero` hold only zeros:
+// at such a column every candidate is 0, so the last row is the pivot, which
+// the zero-pivot rule then replaces.
+Matrix WithZeroColumns(int n, const std::vector<int>& zero) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    Matrix m;
+    m.Resize(n, n);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            m.At(i, j) = u(rng) + (i == j ? 4.0 : 0.0);
         }
+    }
+    for (int j : zero) {
+        for (int i = 0; i < n; ++i) {
+            m.At(i, j) = 0.0;
+        }
+    }
+    return m;
+}
+
+TEST(LUDecompose, ZeroPivotBecomesTinyAndTheDecompositionGoesOn) {
+    // Zero columns inside a block of columns, at the start of one and in
+    // the last one; on every instruction-set path.
+    const std::vector<int> zero = {5, 200, 256, 298};
+    Matrix ref = WithZeroColumns(300, zero);
+    std::vector<int> refP;
+    int refParity = 0;
+    reference::LUDecompose(ref, refP, refParity);
+    std::vector<double> refB(300, 1.0);
+    reference::LUBackSubstitute(ref, refP, refB);
+    for (simd::Isa isa : {simd::Isa::Scalar, simd::Isa::Best}) {
+        simd::LimitInstructionSet(isa);
+        Matrix fast = WithZeroColumns(300, zero);
+        std::vector<int> p;
+        int parity = 0;
+        ASSERT_TRUE(LUDecompose(fast, p, parity));
+        EXPECT_EQ(p, refP);
+        EXPECT_EQ(parity, refParity);
+        for (int j : zero) {
+            EXPECT_EQ(fast.At(j, j), kLuTiny) << j;
+            EXPECT_EQ(p[static_cast<std::size_t>(j)], 299) << j;
+        }
+        double worst = 0.0;
+        for (int i = 0; i < 300; ++i) {
+            for (int j = 0; j < 300; ++j) {
+                worst = std::max(worst, std::fabs(fast.At(i, j) - ref.At(i, j)));
+            }
+        }
+        EXPECT_LT(worst, 1e-12);
+        // The solve goes on through the tiny pivots, as the column walk's does.
+        std::vector<double> b(300, 1.0);
+        LUBackSubstitute(fast, p, b);
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            EXPECT_NEAR(b[i] / refB[i], 1.0, 1e-9) << i;
+        }
+    }
+    simd::LimitInstructionSet(simd::Isa::Best);
+}
+
+// Samples as the chart gives them for a zone, with points added `gap`
+// pixels beside some of them (0: none).
+std::vector<SamplePoint> ZoneSamples(const ZoneRecord& zone, double gap = 0.0) {
+    std::vector<SamplePoint> s = PrepareChartRaster(zone, 5, 8).scatter.Samples();
+    if (gap > 0.0) {
+        const std::size_t count = s.size();
+        for (std::size_t i = 0; i < count; i += 7) {
+            s.push_back({s[i].x + gap, s[i].y, s[i].z + 15.0});
+        }
+    }
+    return s;
+}
+
+// The raster's values before the cast to float, as the production
+// decomposition gives them through the dual weights, against the column
+// walk's full solve, at nodes in and around the samples.
+void ExpectValuesWithin1e6(const std::vector<SamplePoint>& s, const reference::Kriging& ref,
+                           const char* name) {
+    const KrigingInterpolator fast(s.data(), s.data() + s.size(), kKrigingSlope);
+    ASSERT_TRUE(fast.Decomposed());
+    const std::vector<double> dual = fast.DualWeights();
+    double x0 = s[0].x, x1 = s[0].x, y0 = s[0].y, y1 = s[0].y;
+    for (const SamplePoint& p : s) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> ux(x0 - 20.0, x1 + 20.0), uy(y0 - 20.0, y1 + 20.0);
+    for (int t = 0; t < 40; ++t) {
+        const double x = std::round(ux(rng)), y = std::round(uy(rng));
+        double value = dual[s.size()];
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            value += dual[i] * kKrigingSlope * std::hypot(x - s[i].x, y - s[i].y);
+        }
+        EXPECT_NEAR(value, ref.At(x, y), 1e-6) << name << " at " << x << "," << y;
+    }
+}
+
+TEST(KrigingInterpolator, ValuesAgreeWithTheColumnWalkWithin1e6) {
+    // A 50 x 50 zone is checked with the raster below.
+    ZoneRecord line = reference::RandomZone(31, 60, 1);
+    ZoneRecord diagonal;
+    for (int k = 0; k < 70; ++k) {
+        diagonal.points.push_back({k * 20, k * 20, -200 - (k * 37) % 90});
+    }
+    struct Case {
+        const char* name;
+        std::vector<SamplePoint> samples;
+    };
+    const Case cases[] = {
+        {"one sample", {{3.0, 4.0, -321.0}}},
+        {"random 23 x 9", ZoneSamples(reference::RandomZone(33, 23, 9))},
+        {"collinear row", ZoneSamples(line)},
+        {"collinear diagonal", ZoneSamples(diagonal)},
+        {"1 pixel apart", ZoneSamples(reference::RandomZone(34, 30, 20), 1.0)},
+        {"1/1000 pixel apart", ZoneSamples(reference::RandomZone(35, 12, 10), 1e-3)},
+    };
+    for (const Case& c : cases) {
+        ExpectValuesWithin1e6(c.samples, reference::Kriging(c.samples), c.name);
     }
 }
 
@@ -198,13 +309,13 @@ private:
     std::atomic<std::size_t> count_{0};
 };
 
-TEST(LUDecompose, ReportsEachPanelAndStopsOnCancel) {
-    const auto s = reference::LatticeSamples(10, 10, 16.0, 0.0);  // 101 x 101: 7 panels
+TEST(LUDecompose, ReportsEachBlockAndStopsOnCancel) {
+    const auto s = reference::LatticeSamples(20, 20, 16.0, 0.0);  // 401 x 401: 4 blocks
     KrigingInterpolator plain(s.data(), s.data() + s.size(), 4.0);
     RecordingProgress all;
     KrigingInterpolator reported(s.data(), s.data() + s.size(), 4.0, &all);
     ASSERT_TRUE(reported.Decomposed());
-    EXPECT_EQ(all.reports.size(), 7u);
+    EXPECT_EQ(all.reports.size(), 4u);
     EXPECT_TRUE(std::is_sorted(all.reports.begin(), all.reports.end()));
     EXPECT_EQ(all.reports.back(), 100);
     EXPECT_EQ(reported.DualWeights(), plain.DualWeights());
@@ -378,6 +489,46 @@ TEST(ComputeRaster, EveryInstructionSetPathAgreesWithTheReference) {
     simd::LimitInstructionSet(simd::Isa::Best);
 }
 
+TEST(SimdKernels, SubtractProductOnEveryPathAndShape) {
+    // Shapes off the kernel's tiles of 8 x 24 and its chunks of 480 columns;
+    // c has guard columns and a guard row that must stay untouched.
+    struct Shape {
+        int m, n, k;
+    };
+    std::mt19937 rng(4);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (const Shape sh : {Shape{1, 1, 1}, Shape{7, 23, 5}, Shape{9, 25, 16}, Shape{17, 500, 33},
+                           Shape{64, 481, 128}}) {
+        const int lda = sh.k + 3, ldb = sh.n + 5, ldc = sh.n + 7;
+        std::vector<double> a(static_cast<std::size_t>(sh.m) * lda),
+            b(static_cast<std::size_t>(sh.k) * ldb), c0(static_cast<std::size_t>(sh.m + 1) * ldc);
+        for (auto* v : {&a, &b, &c0}) {
+            for (double& x : *v) {
+                x = u(rng);
+            }
+        }
+        for (simd::Isa isa : {simd::Isa::Scalar, simd::Isa::Best}) {
+            simd::LimitInstructionSet(isa);
+            std::vector<double> c = c0;
+            simd::SubtractProduct(sh.m, sh.n, sh.k, a.data(), lda, b.data(), ldb, c.data(), ldc);
+            for (int i = 0; i <= sh.m; ++i) {
+                for (int j = 0; j < ldc; ++j) {
+                    double want = c0[static_cast<std::size_t>(i) * ldc + j];
+                    if (i < sh.m && j < sh.n) {
+                        for (int p = 0; p < sh.k; ++p) {
+                            want -= a[static_cast<std::size_t>(i) * lda + p] *
+                                    b[static_cast<std::size_t>(p) * ldb + j];
+                        }
+                    }
+                    ASSERT_NEAR(c[static_cast<std::size_t>(i) * ldc + j], want, 1e-12)
+                        << sh.m << "x" << sh.n << "x" << sh.k << " at " << i << "," << j;
+                }
+            }
+        }
+    }
+    simd::LimitInstructionSet(simd::Isa::Best);
+}
+
 std::vector<SamplePoint> MergedByPosition(const std::vector<SamplePoint>& s) {
     std::vector<SamplePoint> out;
     std::vector<int> count;
@@ -427,8 +578,8 @@ TEST(ComputeRaster, KrigingAgreesWithTheReference) {
     }
 }
 
-TEST(ComputeRaster, KrigingOnA40By40ZoneAgreesAtSampledNodes) {
-    const ZoneRecord zone = reference::RandomZone(21, 40, 40);
+TEST(ComputeRaster, KrigingOnA50By50ZoneAgreesAtSampledNodes) {
+    const ZoneRecord zone = reference::RandomZone(21, 50, 50);
     const ChartRasterInput in = PrepareChartRaster(zone, 5, 8);
     const auto& s = in.scatter.Samples();
     const auto fast =
@@ -443,9 +594,8 @@ TEST(ComputeRaster, KrigingOnA40By40ZoneAgreesAtSampledNodes) {
                         1e-6 + std::fabs(r) * 1.2e-7);
         }
     }
+    ExpectValuesWithin1e6(s, ref, "random 50 x 50");
 }
-
-;
 
 TEST(ComputeRaster, ProgressRisesAtMostOncePerRowAndCancelReturnsNothing) {
     const auto s = reference::LatticeSamples(8, 8, 16.0, 0.0);

@@ -19,7 +19,9 @@ namespace corvane::reference {
 inline constexpr double kTiny = 1.5e-16;
 
 // Crout's method, one column at a time, with implicit scaled partial pivoting.
-inline void LUDecompose(Matrix& a, std::vector<int>& indx, int& d) {
+// `columns` >= 0 stops after that many columns (for timing a part of a
+// decomposition too slow to run whole).
+inline void LUDecompose(Matrix& a, std::vector<int>& indx, int& d, int columns = -1) {
     const int n = a.Rows();
     std::vector<double> vv(static_cast<std::size_t>(n));
     d = 1;
@@ -37,7 +39,8 @@ inline void LUDecompose(Matrix& a, std::vector<int>& indx, int& d) {
         }
         vv[static_cast<std::size_t>(i)] = 1.0 / big;
     }
-    for (int j = 0; j < n; ++j) {
+    const int lastColumn = columns < 0 ? n : columns;
+    for (int j = 0; j < lastColumn; ++j) {
         for (int i = 0; i < j; ++i) {
             double sum = a.At(i, j);
             for (int k = 0; k < i; ++k) {
