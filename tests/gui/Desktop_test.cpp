@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -137,6 +138,18 @@ TEST(DesktopTest, InstallPutsTheDesktopEntryAndMimeTypeInPlace) {
     EXPECT_TRUE(
         QFileInfo::exists(share + QStringLiteral("/icons/hicolor/scalable/apps/corvane.svg")));
     EXPECT_TRUE(QFileInfo::exists(prefix.filePath(QStringLiteral("bin/corvane"))));
+
+    // The installed command line finds its drawing program where the
+    // installation put it.
+    QProcess render;
+    const QString picture = prefix.filePath(QStringLiteral("zone.png"));
+    render.start(prefix.filePath(QStringLiteral("bin/corvane-cli")),
+                 {QStringLiteral("render"), Example("bridge-deck.xsy"), QStringLiteral("--zone"),
+                  QStringLiteral("1"), QStringLiteral("--item"), QStringLiteral("1"),
+                  QStringLiteral("-o"), picture});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    EXPECT_FALSE(QImage(picture).isNull());
 
     const QString validate =
         QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));

@@ -9,6 +9,7 @@
 
 #include "CliCommand.h"
 #include "CliSupport.h"
+#include "drawing/DrawingCommands.h"
 #include "drawing/OffscreenGui.h"
 #include "platform/FileUtil.h"
 #include "render/PrintedSheet.h"
@@ -112,8 +113,7 @@ int RunPrint(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return kExitOk;
 }
 
-const CommandRegistration kPrintCommand{
-    "print", "print PROJECT.xsy -o OUT.pdf [--settings FILE] [--today YYYY-MM-DD]", RunPrint};
+const CommandRegistration kPrintCommand{"print", kPrintSynopsis, RunPrint};
 
 }  // namespace
 }  // namespace corvane::cli

@@ -14,6 +14,7 @@
 #include "CliSupport.h"
 #include "charts/ChartModel.h"
 #include "contour/SizeLimitException.h"
+#include "drawing/DrawingCommands.h"
 #include "drawing/OffscreenGui.h"
 #include "platform/AtomicFile.h"
 #include "platform/BmpWriter.h"
@@ -214,11 +215,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return WriteImage(image, output, bmp, err) ? kExitOk : kExitBadInput;
 }
 
-const CommandRegistration kRenderCommand{
-    "render",
-    "render PROJECT.xsy --zone N --item 0..5 [--ratio R] [--scheme S] [--method idw|kriging] "
-    "[--size WxH] [--chart-only] -o OUT.png|OUT.bmp",
-    RunRender};
+const CommandRegistration kRenderCommand{"render", kRenderSynopsis, RunRender};
 
 }  // namespace
 }  // namespace corvane::cli
