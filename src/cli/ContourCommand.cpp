@@ -15,6 +15,7 @@
 #include "contour/GridFrame.h"
 #include "contour/SizeLimitException.h"
 #include "document/ProjectFile.h"
+#include "export/GisRaster.h"
 #include "platform/AtomicFile.h"
 #include "platform/BufferedTextWriter.h"
 
@@ -140,55 +141,9 @@ int RunContour(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kExitBadInput;
     }
 
-    const GridInfo& info = grid.GetInfo();
-    const double nodeDx = (info.xmax - info.xmin) / static_cast<double>(info.cols - 1);
-    const double nodeDy = (info.ymax - info.ymin) / static_cast<double>(info.rows - 1);
-    const bool metres = units == "m";
-    const double stepX = std::max(zone.spacingX, 1) / 100.0;
-    const double stepY = std::max(zone.spacingY, 1) / 100.0;
-    // In metres, node (i, j) of the grid is the measuring position of column j
-    // and row rows - 1 - i on the member, with x to the right and y upward:
-    // the first row of positions at y = 0, the member below it.
     AtomicFile file(output);
     BufferedTextWriter text(file);
-    auto coordinate = [&](const CurvePoint& p) {
-        text.Char('[');
-        if (!metres) {
-            text.General(p.x, 9);
-            text.Char(',');
-            text.General(p.y, 9);
-        } else {
-            const double col = nodeDx > 0 ? (p.x - info.xmin) / nodeDx : 0.0;
-            const double row = nodeDy > 0 ? (p.y - info.ymin) / nodeDy : 0.0;
-            text.Fixed(col * stepX, 6);
-            text.Char(',');
-            text.Fixed(-(info.rows - 1 - row) * stepY, 6);
-        }
-        text.Char(']');
-    };
-
-    text.Text("{\"type\":\"FeatureCollection\",\"features\":[");
-    bool firstFeature = true;
-    for (std::size_t k = 0; k < contour.Lines().size(); ++k) {
-        const float level = contour.GetLevel(static_cast<int>(k));
-        for (const ContourCurve& curve : contour.Lines()[k]) {
-            const bool closed = curve.size() > 2 && curve.front() == curve.back();
-            text.Text(firstFeature ? "\n" : ",\n");
-            firstFeature = false;
-            text.Text("{\"type\":\"Feature\",\"properties\":{\"level\":");
-            text.General(level, 9);
-            text.Text(closed ? ",\"closed\":true" : ",\"closed\":false");
-            text.Text("},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[");
-            for (std::size_t p = 0; p < curve.size(); ++p) {
-                if (p > 0) {
-                    text.Char(',');
-                }
-                coordinate(curve[p]);
-            }
-            text.Text("]}}");
-        }
-    }
-    text.Text("\n]}\n");
+    WriteContourGeoJson(text, contour, grid.GetInfo(), zone.spacingX, zone.spacingY, units == "m");
     if (!text.Flush() || !file.Commit()) {
         err << "corvane-cli contour: cannot write " << output << ": " << file.Error() << "\n";
         return kExitBadInput;

@@ -11,6 +11,7 @@
 #include "charts/ChartRaster.h"
 #include "contour/RasterGridder.h"
 #include "document/ProjectFile.h"
+#include "export/GisRaster.h"
 #include "platform/AtomicFile.h"
 #include "platform/BufferedTextWriter.h"
 #include "platform/Progress.h"
@@ -107,45 +108,8 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     AtomicFile file(output);
     BufferedTextWriter text(file);
-    text.Text("ncols " + std::to_string(grid->cols) + "\nnrows " + std::to_string(grid->rows) +
-              "\n");
-    if (units == "m") {
-        // Metres on the member, as the contour command gives them: x to the
-        // right, y upward, the first row of measuring positions at y = 0 and
-        // the member below it. Each pixel's centre lies where its value was
-        // interpolated; one cell of cellSize pixels spans one raster step.
-        const double dx = std::max(zone.spacingX, 1) / 100.0 / cellSize;
-        const double dy = std::max(zone.spacingY, 1) / 100.0 / cellSize;
-        const int centre = cellSize / 2;  // of a cell, as the layout takes it
-        const double firstX = (in.originX - centre) * dx;
-        const double lastY = -(in.originY + (grid->rows - 1) - centre) * dy;
-        const auto field = [&](const char* name, double v) {
-            text.Text(name);
-            text.General(v, 9);
-            text.Char('\n');
-        };
-        field("xllcenter ", firstX);
-        field("yllcenter ", lastY);
-        if (dx == dy) {
-            field("cellsize ", dx);
-        } else {
-            field("dx ", dx);
-            field("dy ", dy);
-        }
-    } else {
-        text.Text("xllcorner 0\nyllcorner 0\ncellsize 1\n");
-    }
-    text.Text("NODATA_value -9999\n");
-    for (int r = 0; r < grid->rows; ++r) {
-        const float* row = grid->Row(r);
-        for (int c = 0; c < grid->cols; ++c) {
-            if (c > 0) {
-                text.Char(' ');
-            }
-            text.Fixed6(row[c]);
-        }
-        text.Char('\n');
-    }
+    const RasterGeoreference metres = ChartRasterInMetres(zone, in, cellSize, grid->rows);
+    WriteEsriAsciiGrid(text, *grid, units == "m" ? &metres : nullptr);
     const bool written = text.Flush();
     if (!written || !file.Commit()) {
         err << "corvane-cli grid: cannot write " << output << ": " << file.Error() << "\n";

@@ -1,4 +1,5 @@
 #include <QDateEdit>
+#include <QImage>
 #include <QLabel>
 #include <QTreeWidget>
 #include <cstdlib>
@@ -89,6 +90,17 @@ TEST_F(ReportsTest, WordReportFromTheSettingsDialogToTheOpenedFile) {
     for (const char* text : {"JC-9", "张工", "2026年11月3日", "2026年11月20日", "测区：3"}) {
         EXPECT_NE(document.find(text), std::string::npos) << text;
     }
+    // Each ticked zone's frequency plot follows its table, as a PNG of the plot.
+    for (const char* image : {"word/media/corvane-image1.png", "word/media/corvane-image3.png"}) {
+        QImage plot;
+        const std::string bytes = Part(path, image);
+        ASSERT_TRUE(plot.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                      static_cast<int>(bytes.size()), "PNG"))
+            << image;
+        EXPECT_EQ(plot.size(), QSize(1000, 750));
+    }
+    EXPECT_TRUE(Part(path, "word/media/corvane-image4.png").empty());
+    EXPECT_NE(document.find("r:embed=\"rIdCorvaneImage3\""), std::string::npos);
     const QDialog* window = reports()->progressWindow();
     EXPECT_TRUE(!window || !window->isVisible()) << "the progress window is closed";
     EXPECT_FALSE(doc()->busy());

@@ -40,6 +40,13 @@ public:
         Add("SetCellText|" + Cell(table, row, column) + " " + text);
     }
 
+    void InsertPicture(const std::vector<std::uint8_t>& png, double widthPoints,
+                       double heightPoints) override {
+        char size[64];
+        std::snprintf(size, sizeof size, "%g %g", widthPoints, heightPoints);
+        Add("InsertPicture|" + std::to_string(png.size()) + " bytes " + size);
+    }
+
 private:
     void Add(std::string call) { calls.push_back(std::move(call)); }
     static std::string Cell(int table, int row, int column) {

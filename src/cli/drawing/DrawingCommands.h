@@ -11,7 +11,9 @@ inline constexpr char kDrawingProgram[] = "corvane-cli-drawing";
 
 inline constexpr char kRenderSynopsis[] =
     "render PROJECT.xsy --zone N --item 0..5 [--ratio R] [--scheme S] [--method idw|kriging] "
-    "[--size WxH] [--chart-only] -o OUT.png|OUT.bmp";
+    "[--size WxH] [--chart-only] -o OUT.png|OUT.bmp\n"
+    "       corvane-cli render PROJECT.xsy --zone N --item frequency [--size WxH] "
+    "-o OUT.png|OUT.svg";
 inline constexpr char kPrintSynopsis[] =
     "print PROJECT.xsy -o OUT.pdf [--settings FILE] [--today YYYY-MM-DD]";
 

@@ -20,6 +20,7 @@
 #include "platform/BmpWriter.h"
 #include "render/ChartFramePainter.h"
 #include "render/ChartSurfacePainter.h"
+#include "render/FrequencyPlotPainter.h"
 
 namespace corvane::cli {
 namespace {
@@ -28,8 +29,13 @@ constexpr char kPrefix[] = "corvane-cli render: ";
 constexpr char kUsage[] =
     "usage: corvane-cli render PROJECT.xsy --zone N --item 0..5 [--ratio R] [--scheme S] "
     "[--method idw|kriging] [--size WxH] [--chart-only] -o OUT.png|OUT.bmp\n"
+    "       corvane-cli render PROJECT.xsy --zone N --item frequency [--size WxH] "
+    "-o OUT.png|OUT.svg\n"
     "       (N counts zones from 1; R is the display ratio 1..10, S a colour scheme 0..7;\n"
     "        the page is 1000x750 unless --size says otherwise)\n";
+
+// --item frequency: the zone's frequency histogram and cumulative frequency.
+constexpr int kFrequencyItem = -2;
 
 constexpr IntOption kItemOption{"--item", 0, 5};
 constexpr IntOption kRatioOption{"--ratio", 1, 10};
@@ -62,6 +68,15 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+bool WriteBytes(const QByteArray& bytes, const std::string& path, std::ostream& err) {
+    AtomicFile file(path);
+    if (!file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) || !file.Commit()) {
+        err << kPrefix << "cannot write " << path << ": " << file.Error() << "\n";
+        return false;
+    }
+    return true;
+}
+
 bool WriteImage(const QImage& image, const std::string& path, bool bmp, std::ostream& err) {
     if (bmp) {
         const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
@@ -85,12 +100,25 @@ bool WriteImage(const QImage& image, const std::string& path, bool bmp, std::ost
         err << kPrefix << "cannot encode the image\n";
         return false;
     }
-    AtomicFile file(path);
-    if (!file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) || !file.Commit()) {
-        err << kPrefix << "cannot write " << path << ": " << file.Error() << "\n";
-        return false;
+    return WriteBytes(bytes, path, err);
+}
+
+int RenderFrequency(const Project& project, int zoneIndex, const std::string& output, QSize size,
+                    bool svg, std::ostream& err) {
+    const ZoneRecord& zone = project.zones[static_cast<std::size_t>(zoneIndex)];
+    if (zone.points.empty()) {
+        err << kPrefix << "zone " << zoneIndex + 1 << " has no points to draw\n";
+        return kExitBadInput;
     }
-    return true;
+    OffscreenGui gui;
+    const render::FrequencyPlotInput input = render::FrequencyPlotFor(project.header, zone);
+    const QByteArray bytes =
+        svg ? render::FrequencyPlotSvg(input, size) : render::FrequencyPlotPng(input, size);
+    if (bytes.isEmpty()) {
+        err << kPrefix << "not enough memory for the image\n";
+        return kExitBadInput;
+    }
+    return WriteBytes(bytes, output, err) ? kExitOk : kExitBadInput;
 }
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -106,6 +134,9 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 err << kUsage;
                 return kExitUsage;
             }
+        } else if (a == "--item" && hasValue && args[i + 1] == "frequency") {
+            item = kFrequencyItem;
+            ++i;
         } else if ((a == "--item" || a == "--ratio" || a == "--scheme") && hasValue) {
             const IntOption& option = a == "--item"    ? kItemOption
                                       : a == "--ratio" ? kRatioOption
@@ -140,9 +171,16 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     const std::string ext = Lower(output);
     const bool bmp = EndsWith(ext, ".bmp");
-    if (path.empty() || output.empty() || zoneText.empty() || !IsDisplayItem(item) ||
+    const bool frequency = item == kFrequencyItem;
+    const bool svg = EndsWith(ext, ".svg");
+    if (frequency && (chartOnly || !(svg || EndsWith(ext, ".png")))) {
+        err << kUsage;
+        return kExitUsage;
+    }
+    if (path.empty() || output.empty() || zoneText.empty() ||
+        (!frequency && !IsDisplayItem(item)) ||
         (!method.empty() && method != "idw" && method != "kriging") ||
-        (!bmp && !EndsWith(ext, ".png"))) {
+        (!frequency && !bmp && !EndsWith(ext, ".png"))) {
         err << kUsage;
         return kExitUsage;
     }
@@ -154,6 +192,9 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const int zoneIndex = ZoneForCommand(project, zoneText, err, kPrefix);
     if (zoneIndex < 0) {
         return kExitBadInput;
+    }
+    if (frequency) {
+        return RenderFrequency(project, zoneIndex, output, QSize(width, height), svg, err);
     }
     const int zoneNumber = zoneIndex + 1;
     // A copy: whatever the chart computes here is not stored anywhere.

@@ -1,6 +1,7 @@
 #include "reports/DocxDocument.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "reports/DocxXml.h"
@@ -142,9 +143,49 @@ void AppendParagraphProps(std::string& out, const DocxParagraph& p) {
     out += "</w:pPr>";
 }
 
+// A picture inline in its paragraph, its namespaces declared where they are
+// used so that any template's root element will do.
+void AppendPicture(std::string& out, const DocxPicture& picture, int id) {
+    constexpr long long kEmuPerTwip = 635;
+    const std::string cx = std::to_string(picture.widthTwips * kEmuPerTwip);
+    const std::string cy = std::to_string(picture.heightTwips * kEmuPerTwip);
+    const std::string n = std::to_string(id);
+    out +=
+        "<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" "
+        "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\">"
+        "<wp:extent cx=\"" +
+        cx + "\" cy=\"" + cy + "\"/><wp:docPr id=\"" + n + "\" name=\"图片 " + n +
+        "\"/>"
+        "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+        "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+        "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+        "<pic:nvPicPr><pic:cNvPr id=\"" +
+        n + "\" name=\"image" + n +
+        ".png\"/>"
+        "<pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"" +
+        picture.relationId +
+        "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"/>"
+        "<a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm>"
+        "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"" +
+        cx + "\" cy=\"" + cy +
+        "\"/></a:xfrm>"
+        "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic>"
+        "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r>";
+}
+
+// Relationship ids of the images a report adds; no template uses this prefix.
+constexpr char kImageRelationPrefix[] = "rIdCorvaneImage";
+constexpr char kImageRelationType[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+
 void AppendParagraph(std::string& out, const DocxParagraph& p) {
     out += "<w:p>";
     AppendParagraphProps(out, p);
+    if (p.picture) {
+        const std::string& rel = p.picture->relationId;
+        AppendPicture(out, *p.picture,
+                      1000 + std::atoi(rel.c_str() + std::strlen(kImageRelationPrefix)));
+    }
     for (const DocxRun& run : p.runs) {
         if (run.text.empty()) {
             continue;
@@ -375,9 +416,71 @@ std::vector<std::uint8_t> DocxDocument::MainPart() const {
     return {out.begin(), out.end()};
 }
 
+std::string DocxDocument::AddImage(std::vector<std::uint8_t> png) {
+    images_.push_back(std::move(png));
+    return kImageRelationPrefix + std::to_string(images_.size());
+}
+
 DocxPackage DocxDocument::Save() const {
     DocxPackage package = package_;
     package.Set(mainPartName_, MainPart());
+    if (images_.empty()) {
+        return package;
+    }
+    // The images as parts beside the main part, named by its relationships,
+    // and PNG among the package's content types.
+    const std::size_t slash = mainPartName_.rfind('/') + 1;
+    const std::string folder = mainPartName_.substr(0, slash);
+    const std::string relsName = folder + "_rels/" + mainPartName_.substr(slash) + ".rels";
+    pugi::xml_document rels;
+    if (const DocxPackage::Part* part = package.Find(relsName)) {
+        rels.load_buffer(part->data.data(), part->data.size());
+    }
+    pugi::xml_node root = rels.child("Relationships");
+    if (!root) {
+        root = rels.append_child("Relationships");
+        root.append_attribute("xmlns") =
+            "http://schemas.openxmlformats.org/package/2006/relationships";
+    }
+    for (std::size_t i = 0; i < images_.size(); ++i) {
+        const std::string target = "media/corvane-image" + std::to_string(i + 1) + ".png";
+        package.Set(folder + target, images_[i]);
+        pugi::xml_node r = root.append_child("Relationship");
+        r.append_attribute("Id") = (kImageRelationPrefix + std::to_string(i + 1)).c_str();
+        r.append_attribute("Type") = kImageRelationType;
+        r.append_attribute("Target") = target.c_str();
+    }
+    const auto bytes = [](const pugi::xml_document& doc) {
+        std::string text;
+        struct Writer : pugi::xml_writer {
+            std::string* out;
+            void write(const void* data, std::size_t size) override {
+                out->append(static_cast<const char*>(data), size);
+            }
+        } writer;
+        writer.out = &text;
+        doc.save(writer, "", pugi::format_raw);
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    package.Set(relsName, bytes(rels));
+
+    pugi::xml_document types;
+    if (const DocxPackage::Part* part = package.Find("[Content_Types].xml")) {
+        types.load_buffer(part->data.data(), part->data.size());
+    }
+    pugi::xml_node typesRoot = types.child("Types");
+    bool hasPng = false;
+    for (const pugi::xml_node d : typesRoot.children("Default")) {
+        std::string ext = d.attribute("Extension").value();
+        std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+        hasPng = hasPng || ext == "png";
+    }
+    if (typesRoot && !hasPng) {
+        pugi::xml_node d = typesRoot.prepend_child("Default");
+        d.append_attribute("Extension") = "png";
+        d.append_attribute("ContentType") = "image/png";
+        package.Set("[Content_Types].xml", bytes(types));
+    }
     return package;
 }
 

@@ -18,6 +18,14 @@ struct DocxRun {
     std::u32string text;
 };
 
+// A picture that fills a paragraph of its own: the relationship of its image
+// part and its size on the page.
+struct DocxPicture {
+    std::string relationId;
+    int widthTwips = 0;
+    int heightTwips = 0;
+};
+
 // A paragraph: its formatting, whether it starts a new page, and its runs.
 // Positions inside it count characters.
 struct DocxParagraph {
@@ -28,6 +36,7 @@ struct DocxParagraph {
     // Formatting of text typed into the empty paragraph (its mark's <w:rPr>).
     DocxRun mark;
     std::vector<DocxRun> runs;
+    std::optional<DocxPicture> picture;  // written before the runs
 
     std::size_t Length() const;
     std::u32string Text() const;
@@ -85,6 +94,10 @@ public:
     // tabs), page breaks as a line "\f": what a reader of the document sees.
     std::vector<std::string> Lines() const;
 
+    // Keeps a PNG image to be written as a part of the package and returns
+    // the relationship id a DocxPicture names it by.
+    std::string AddImage(std::vector<std::uint8_t> png);
+
 private:
     std::vector<std::uint8_t> MainPart() const;
 
@@ -92,6 +105,7 @@ private:
     std::string mainPartName_;
     std::string rootStartTag_;
     std::string sectionProps_;
+    std::vector<std::vector<std::uint8_t>> images_;
 };
 
 }  // namespace corvane

@@ -123,6 +123,17 @@ std::vector<DocxPosition> DocxPageStarts(const DocxDocument& doc) {
                 pageHasContent = false;
             }
             used += m.spaceBefore;
+            if (p->picture) {
+                // A picture is one line as high as itself, text after it on its line.
+                place(std::max(p->picture->heightTwips, m.lineTwips), {b, 0, 0});
+                for (std::size_t start : DocxLineStarts(*p, m, width)) {
+                    if (start > 0) {
+                        place(m.lineTwips, {b, 0, start});
+                    }
+                }
+                used += m.spaceAfter;
+                continue;
+            }
             for (std::size_t start : DocxLineStarts(*p, m, width)) {
                 place(m.lineTwips, {b, 0, start});
             }

@@ -197,4 +197,49 @@ void DocxWordSession::SetCellText(int table, int row, int column, const std::str
     }
 }
 
+void DocxWordSession::InsertPicture(const std::vector<std::uint8_t>& png, double widthPoints,
+                                    double heightPoints) {
+    if (png.empty() || TableAt(caret_.block) || !(widthPoints > 0 && widthPoints < 2000) ||
+        !(heightPoints > 0 && heightPoints < 2000)) {
+        return;
+    }
+    DeleteSelection();
+    auto& anchor = std::get<DocxParagraph>(doc_.blocks[caret_.block]);
+    // The picture's paragraph keeps the style but not an exact line height,
+    // which would cut the picture to one line; it is centred, without space
+    // around it.
+    DocxParagraph picture = anchor.EmptyCopy();
+    std::erase_if(picture.props, [](const auto& prop) { return prop.first != "w:pStyle"; });
+    picture.props.emplace_back("w:spacing",
+                               "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"240\" "
+                               "w:lineRule=\"auto\"/>");
+    picture.props.emplace_back("w:ind", "<w:ind w:left=\"0\" w:right=\"0\" w:firstLine=\"0\"/>");
+    picture.props.emplace_back("w:jc", "<w:jc w:val=\"center\"/>");
+    picture.format.line = 240;
+    picture.format.lineRule = "auto";
+    picture.format.spaceBefore = 0;
+    picture.format.spaceAfter = 0;
+    picture.format.indentLeft = 0;
+    picture.format.indentRight = 0;
+    picture.format.firstLine = 0;
+    picture.format.firstLineChars = 0;
+    picture.picture =
+        DocxPicture{doc_.AddImage(png), static_cast<int>(std::lround(widthPoints * 20)),
+                    static_cast<int>(std::lround(heightPoints * 20))};
+    std::size_t at = caret_.block;
+    if (caret_.offset > 0) {
+        DocxParagraph tail = anchor.SplitAt(caret_.offset);
+        ++at;
+        doc_.blocks.insert(doc_.blocks.begin() + static_cast<std::ptrdiff_t>(at), std::move(tail));
+    } else {
+        // A page break the paragraph started with now comes before the picture.
+        picture.pageBreakBefore = anchor.pageBreakBefore;
+        anchor.pageBreakBefore = false;
+    }
+    doc_.blocks.insert(doc_.blocks.begin() + static_cast<std::ptrdiff_t>(at), std::move(picture));
+    caret_.block = at + 1;
+    caret_.row = 0;
+    caret_.offset = 0;
+}
+
 }  // namespace corvane

@@ -32,6 +32,8 @@ public:
     int AddTable(int rows, int columns, int defaultTableBehavior, int autoFitBehavior) override;
     void SetCellWidth(int table, int row, int column, double points) override;
     void SetCellText(int table, int row, int column, const std::string& text) override;
+    void InsertPicture(const std::vector<std::uint8_t>& png, double widthPoints,
+                       double heightPoints) override;
 
     // Where the insertion point is, and the cell when it is in a table.
     DocxPosition Caret() const { return caret_; }

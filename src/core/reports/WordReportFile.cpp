@@ -51,14 +51,15 @@ std::filesystem::path FindReportTemplate(std::string* error) {
 
 ReportOutcome BuildWordReport(const std::filesystem::path& templatePath, const Project& project,
                               const ReportSettings& settings, const ReportDate& today,
-                              ProgressSink* progress, DocxDocument& doc) {
+                              ProgressSink* progress, DocxDocument& doc,
+                              const ZonePictureFn& picture) {
     DocxPackage package;
     std::string error;
     if (!package.ReadFile(templatePath, &error) || !doc.Load(package, &error)) {
         return ReportOutcome::Failure("报告模板不可用：" + error);
     }
     DocxWordSession word(doc);
-    if (!RunWordReport(word, project, settings, today, progress)) {
+    if (!RunWordReport(word, project, settings, today, progress, picture)) {
         return {ReportOutcome::Status::Cancelled, {}};
     }
     return {};
@@ -67,10 +68,10 @@ ReportOutcome BuildWordReport(const std::filesystem::path& templatePath, const P
 ReportOutcome WriteWordReport(const std::filesystem::path& templatePath,
                               const std::filesystem::path& output, const Project& project,
                               const ReportSettings& settings, const ReportDate& today,
-                              ProgressSink* progress) {
+                              ProgressSink* progress, const ZonePictureFn& picture) {
     DocxDocument doc;
     const ReportOutcome built =
-        BuildWordReport(templatePath, project, settings, today, progress, doc);
+        BuildWordReport(templatePath, project, settings, today, progress, doc, picture);
     if (built.status != ReportOutcome::Status::Written) {
         return built;
     }

@@ -8,6 +8,7 @@
 #include "platform/Progress.h"
 #include "reports/ReportOutcome.h"
 #include "reports/ReportSettings.h"
+#include "reports/WordReportScript.h"
 
 namespace corvane {
 
@@ -28,13 +29,15 @@ class DocxDocument;
 // the template.
 ReportOutcome BuildWordReport(const std::filesystem::path& templatePath, const Project& project,
                               const ReportSettings& settings, const ReportDate& today,
-                              ProgressSink* progress, DocxDocument& doc);
+                              ProgressSink* progress, DocxDocument& doc,
+                              const ZonePictureFn& picture = {});
 
-// Builds the report as BuildWordReport does and writes it atomically to `output` (an existing file
+// Builds the report as BuildWordReport does (with `picture`, each zone's
+// picture after its table) and writes it atomically to `output` (an existing file
 // stays as it was unless the new one was written completely).
 ReportOutcome WriteWordReport(const std::filesystem::path& templatePath,
                               const std::filesystem::path& output, const Project& project,
                               const ReportSettings& settings, const ReportDate& today,
-                              ProgressSink* progress = nullptr);
+                              ProgressSink* progress = nullptr, const ZonePictureFn& picture = {});
 
 }  // namespace corvane

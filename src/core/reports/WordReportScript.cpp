@@ -67,7 +67,8 @@ void GoToPage(WordSession& word, int page) {
     word.GoTo(WordSession::kGoToPage, WordSession::kGoToNext, 0, Num(page));
 }
 
-void ZoneSection(WordSession& word, const ZoneRecord& zone, int k) {
+void ZoneSection(WordSession& word, const ProjectHeader& header, const ZoneRecord& zone, int k,
+                 const ZonePictureFn& picture) {
     const ZoneStats& s = zone.stats;
     word.TypeText("测区：" + Num(k) + "\n");
     word.TypeText("测区名(描述信息)：" + OneLine(zone.zoneName.Utf8()) + "(" +
@@ -80,6 +81,11 @@ void ZoneSection(WordSession& word, const ZoneRecord& zone, int k) {
 
     const int table = word.AddTable(4, 4, 1, 0);
     word.MoveDown(4);
+    if (picture) {
+        if (const std::optional<ReportPicture> p = picture(header, zone); p && !p->png.empty()) {
+            word.InsertPicture(p->png, p->widthPoints, p->heightPoints);
+        }
+    }
     word.TypeText(
         "结论：\n附：测区检测结果平面图\n"
         "（建议从处理软件中选择性复制并粘贴数据图标，或数据色谱图，或等值区色谱图）\n\n");
@@ -109,7 +115,7 @@ std::string RatioText(int count, int total) {
 }
 
 bool RunWordReport(WordSession& word, const Project& project, const ReportSettings& s,
-                   const ReportDate& today, ProgressSink* progress) {
+                   const ReportDate& today, ProgressSink* progress, const ZonePictureFn& picture) {
     auto stopped = [progress] { return progress && progress->IsCancelled(); };
 
     // The cover.
@@ -149,7 +155,7 @@ bool RunWordReport(WordSession& word, const Project& project, const ReportSettin
         }
         const ZoneRecord& zone = project.zones[static_cast<std::size_t>(i)];
         if (zone.ticked) {
-            ZoneSection(word, zone, k);
+            ZoneSection(word, project.header, zone, k, picture);
             ++k;
         }
         if (progress) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace corvane {
 
@@ -33,6 +35,12 @@ public:
     virtual int AddTable(int rows, int columns, int defaultTableBehavior, int autoFitBehavior) = 0;
     virtual void SetCellWidth(int table, int row, int column, double points) = 0;
     virtual void SetCellText(int table, int row, int column, const std::string& text) = 0;
+
+    // Puts a picture (PNG bytes) in a paragraph of its own before the
+    // insertion point, `widthPoints` x `heightPoints` on the page; the
+    // insertion point stays where it was, after the picture.
+    virtual void InsertPicture(const std::vector<std::uint8_t>& png, double widthPoints,
+                               double heightPoints) = 0;
 };
 
 }  // namespace corvane

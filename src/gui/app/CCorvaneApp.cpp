@@ -11,6 +11,7 @@
 #include "app/CWidgetPrompts.h"
 #include "app/CommandIds.h"
 #include "document/CCorvaneDoc.h"
+#include "export/CDataExchangeCommands.h"
 #include "reports/CPrintCommands.h"
 #include "reports/CReportCommands.h"
 #include "reports/DocumentOpener.h"
@@ -82,6 +83,16 @@ bool CCorvaneApp::InitInstance(const QStringList& args, bool show) {
         cmd::kWordReport, [this] { reports_->OnWordReport(); }, EnableRule::HasZonesNotBusy);
     frame_->SetCommandHandler(
         cmd::kExcelReport, [this] { reports_->OnExcelReport(); }, EnableRule::HasZonesNotBusy);
+    exchange_ = new CDataExchangeCommands(*doc_, frame_.get());  // owned by the frame
+    frame_->SetCommandHandler(
+        cmd::kFrequencyPlot, [this] { exchange_->OnFrequencyPlot(); }, EnableRule::CurrentZone);
+    frame_->SetCommandHandler(
+        cmd::kExportCsv, [this] { exchange_->OnExportCsv(); }, EnableRule::HasZonesNotBusy);
+    // Always chosen: the command itself does nothing while the document is busy.
+    frame_->SetCommandHandler(
+        cmd::kImportCsv, [this] { exchange_->OnImportCsv(); }, EnableRule::Always);
+    frame_->SetCommandHandler(
+        cmd::kExportGis, [this] { exchange_->OnExportGis(); }, EnableRule::CurrentZone);
     dataTransfer_ = std::make_unique<CDataTransferCommand>(*doc_, frame_.get());
     // Always chosen: the command itself does nothing while the document is busy.
     frame_->SetCommandHandler(

@@ -11,6 +11,7 @@ class CDataTransferCommand;
 class CMainFrame;
 class CorvanePrompts;
 class CWidgetPrompts;
+class CDataExchangeCommands;
 class CReportCommands;
 class DocumentOpener;
 
@@ -36,6 +37,7 @@ public:
     CCorvaneDoc* document() const { return doc_.get(); }
     CMainFrame* mainFrame() const { return frame_.get(); }
     CReportCommands* reportCommands() const { return reports_.get(); }
+    CDataExchangeCommands* exchangeCommands() const { return exchange_; }
     CDataTransferCommand* dataTransfer() const { return dataTransfer_.get(); }
     // The display items shown, loaded from their settings file at start-up
     // and written back when the program ends.
@@ -52,6 +54,7 @@ private:
     DocumentOpener* opener_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<CReportCommands> reports_;
+    CDataExchangeCommands* exchange_ = nullptr;
     std::unique_ptr<CDataTransferCommand> dataTransfer_;
     bool initialised_ = false;
 };

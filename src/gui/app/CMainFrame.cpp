@@ -138,6 +138,10 @@ void CMainFrame::BuildMenus() {
     MakeAction(cmd::kPrintSetup, QStringLiteral("打印设置(&R)..."))
         ->setIcon(CommandIcon("print-setup"));
     MakeAction(cmd::kExportPdf, QStringLiteral("导出PDF(&E)..."));
+    MakeAction(cmd::kExportCsv, QStringLiteral("导出CSV(&C)..."));
+    MakeAction(cmd::kImportCsv, QStringLiteral("导入CSV(&I)..."));
+    MakeAction(cmd::kExportGis, QStringLiteral("导出到GIS(&G)..."));
+    MakeAction(cmd::kFrequencyPlot, QStringLiteral("频率分布图(&F)"));
     for (int i = 0; i < cmd::kRecentFileCount; ++i) {
         MakeAction(cmd::kRecentFile1 + i, QString())->setVisible(false);
     }
@@ -170,6 +174,10 @@ void CMainFrame::BuildMenus() {
     file->addAction(FindAction(cmd::kWordReport));
     file->addAction(FindAction(cmd::kExcelReport));
     file->addSeparator();
+    for (int id : {cmd::kExportCsv, cmd::kImportCsv, cmd::kExportGis}) {
+        file->addAction(FindAction(id));
+    }
+    file->addSeparator();
     for (int id : {cmd::kPrint, cmd::kPrintPreview, cmd::kPrintSetup, cmd::kExportPdf}) {
         file->addAction(FindAction(id));
     }
@@ -185,8 +193,8 @@ void CMainFrame::BuildMenus() {
         edit->addAction(FindAction(id));
     }
     QMenu* view = menuBar()->addMenu(QStringLiteral("查看(&V)"));
-    for (int id :
-         {cmd::kToolBar, cmd::kStatusBar, cmd::kZoneList, cmd::kMemberInfo, cmd::kDisplayItems}) {
+    for (int id : {cmd::kToolBar, cmd::kStatusBar, cmd::kZoneList, cmd::kMemberInfo,
+                   cmd::kDisplayItems, cmd::kFrequencyPlot}) {
         view->addAction(FindAction(id));
     }
     QMenu* tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));

@@ -27,6 +27,11 @@ inline constexpr int kSaveAs = 32794;
 inline constexpr int kExit = 32795;
 inline constexpr int kSaveBitmap = 32797;
 inline constexpr int kExportPdf = 32798;
+// Zone data to and from other programs.
+inline constexpr int kFrequencyPlot = 32810;
+inline constexpr int kExportCsv = 32811;
+inline constexpr int kImportCsv = 32812;
+inline constexpr int kExportGis = 32813;
 inline constexpr int kFileNew = 57600;
 inline constexpr int kPrintSetup = 57606;
 inline constexpr int kPrint = 57607;

@@ -282,6 +282,23 @@ void CCorvaneDoc::EndZoneEdit() {
     SetModifiedFlag();
 }
 
+int CCorvaneDoc::InsertZones(std::vector<corvane::ZoneRecord> zones) {
+    if (busy_ || zones.empty()) {
+        return -1;
+    }
+    RequestCommitTicks();
+    const int first = project_.ZoneCount();
+    for (corvane::ZoneRecord& zone : zones) {
+        corvane::ComputeZoneStats(zone);
+        project_.zones.push_back(std::move(zone));
+    }
+    project_.CountTickedZones();
+    project_.currentZone = first;
+    EndZoneEdit();
+    emit StateChanged();
+    return first;
+}
+
 void CCorvaneDoc::OnMemberInfo() {
     if (busy_ || !HasZones()) {
         return;

@@ -115,6 +115,12 @@ public:
     // The zone-parameters panel's apply; `fromTestTypeBox` when the test-type
     // box changed its selection.
     void ApplyZoneParameters(const corvane::ZoneParameters& values, bool fromTestTypeBox);
+    // Adds zones after the existing ones (an import of points from a file):
+    // the zone list's ticks are committed first, the first new zone becomes
+    // the current one, the views update and the project is modified. Returns
+    // the index of the first new zone; -1 (nothing changed) while busy or
+    // for no zones.
+    int InsertZones(std::vector<corvane::ZoneRecord> zones);
     // Printing and the reports call this first, as the saves do.
     void RequestCommitTicks() { emit CommitTicksRequested(); }
     // The zone list's tick boxes, one per zone in order.

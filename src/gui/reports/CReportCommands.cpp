@@ -9,6 +9,7 @@
 
 #include "app/AppTexts.h"
 #include "document/CCorvaneDoc.h"
+#include "render/FrequencyPlotPainter.h"
 #include "reports/CSetReportDlg.h"
 #include "reports/DocumentOpener.h"
 #include "reports/ExcelReportFile.h"
@@ -75,7 +76,8 @@ void CReportCommands::OnWordReport() {
         [templatePath, output = std::filesystem::path(QFile::encodeName(path).toStdString()),
          project = doc_.project(), settings = dialog.Settings(),
          today = Today()](corvane::ProgressSink& sink) {
-            return corvane::WriteWordReport(templatePath, output, project, settings, today, &sink);
+            return corvane::WriteWordReport(templatePath, output, project, settings, today, &sink,
+                                            render::FrequencyReportPictures());
         },
         path, corvane::kCreateWordFailedText);
 }

@@ -153,3 +153,41 @@ TEST(DocxWordSession, LineWrapping) {
     m.firstLine = 400;
     EXPECT_EQ(starts("一二三四五六七八九"), (std::vector<std::size_t>{0, 8}));
 }
+
+// A picture takes a paragraph of its own before the insertion point, which
+// stays where it was; on the page it is one line as high as the picture.
+TEST(DocxWordSession, PictureBeforeTheInsertionPoint) {
+    const std::vector<std::uint8_t> png(10, 1);
+    DocxDocument d = Doc({{"上", false}, {"", false}, {"下", false}});
+    DocxWordSession w(d);
+    w.MoveDown(1);
+    w.InsertPicture(png, 300, 150);
+    w.TypeText("后");
+    EXPECT_EQ(d.Lines(), (std::vector<std::string>{"上", "", "后", "下"}));
+    const auto& picture = std::get<DocxParagraph>(d.blocks[1]).picture;
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->widthTwips, 6000);
+    EXPECT_EQ(picture->heightTwips, 3000);
+    EXPECT_FALSE(std::get<DocxParagraph>(d.blocks[2]).picture.has_value());
+
+    DocxDocument cut = Doc({{"左右", false}});
+    DocxWordSession c(cut);
+    c.MoveRight(1);
+    c.InsertPicture(png, 10, 10);
+    c.TypeText("中");
+    EXPECT_EQ(cut.Lines(), (std::vector<std::string>{"左", "", "中右"}));
+
+    // Ten lines a page: eight lines, then a picture three lines high goes
+    // to the next page whole.
+    DocxDocument full;
+    full.page.height = full.page.top + full.page.bottom + 10 * 300;
+    for (int i = 0; i < 9; ++i) {
+        full.blocks.emplace_back(Para(std::to_string(i)));
+    }
+    DocxWordSession f(full);
+    f.MoveDown(8);
+    f.InsertPicture(png, 100, 45);
+    const std::vector<DocxPosition> pages = DocxPageStarts(full);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].block, 8u);
+}

@@ -4,12 +4,14 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 
 #include "Soffice.h"
 #include "TempDir.h"
+#include "TinyPng.h"
 #include "assessment/PointJudgement.h"
 #include "document/ProjectFile.h"
 #include "reports/DocxDocument.h"
@@ -179,6 +181,50 @@ TEST(ReportsInLibreOffice, WordReport) {
     // The cover and the first zones as a reader sees them (docs/ keeps copies).
     Output("pdftoppm -r 80 -f 1 -l 2 -png '" + pdf.string() +
            "' '" CORVANE_BINARY_DIR "/report-page'");
+}
+
+// Pictures after the zones' tables: the package carries them as image parts,
+// LibreOffice shows one per zone, and the pages still come out where the
+// layout puts them, so the closing page's count stays true.
+TEST(ReportsInLibreOffice, WordReportWithPictures) {
+    TempDir dir;
+    const Project p = BridgeDeck();
+    const ZonePictureFn picture = [](const ProjectHeader&,
+                                     const ZoneRecord& z) -> std::optional<ReportPicture> {
+        const auto shade = static_cast<std::uint8_t>(40 * z.PointCount() % 250);
+        return ReportPicture{corvane::testing::SolidPng(200, 150, shade, 90, 200), 400, 300};
+    };
+    ReportSettings s;
+    s.participants = "张工";
+    const std::filesystem::path docx = dir.Path() / "pictures.docx";
+    ASSERT_EQ(WriteWordReport(kTemplate, docx, p, s, {2026, 11, 20}, nullptr, picture).status,
+              ReportOutcome::Status::Written);
+    DocxDocument written;
+    ASSERT_EQ(BuildWordReport(kTemplate, p, s, {2026, 11, 20}, nullptr, written, picture).status,
+              ReportOutcome::Status::Written);
+
+    DocxPackage package;
+    ASSERT_TRUE(package.ReadFile(docx));
+    for (int i = 1; i <= 3; ++i) {
+        const DocxPackage::Part* image =
+            package.Find("word/media/corvane-image" + std::to_string(i) + ".png");
+        ASSERT_NE(image, nullptr) << i;
+        EXPECT_EQ(image->data.size(), corvane::testing::SolidPng(200, 150, 0, 0, 0).size());
+    }
+    const DocxPackage::Part* types = package.Find("[Content_Types].xml");
+    ASSERT_NE(types, nullptr);
+    EXPECT_NE(std::string(types->data.begin(), types->data.end()).find("image/png"),
+              std::string::npos);
+
+    const std::filesystem::path pdf = ConvertWithSoffice(docx, "pdf", dir.Path());
+    ASSERT_FALSE(pdf.empty());
+    const std::string images = Output("pdfimages -list '" + pdf.string() + "'");
+    // Two header lines, then one line per image of the document.
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2 + 3) << images;
+    const int pages = PdfPages(pdf);
+    EXPECT_EQ(pages, static_cast<int>(DocxPageStarts(written).size()));
+    EXPECT_NE(PdfPageText(pdf, pages).find("本检测报告共" + std::to_string(pages - 1) + "页"),
+              std::string::npos);
 }
 
 TEST(ReportsInLibreOffice, ExcelSheet) {

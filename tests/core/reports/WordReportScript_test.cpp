@@ -271,3 +271,41 @@ TEST(WordReportScript, UserTextsAreTypedAsOneLine) {
                         "TypeText|测区名(描述信息)：A1 区(跨中底板)\n"),
               word.calls.end());
 }
+
+namespace corvane {
+namespace {
+
+// With a picture source, each ticked zone's picture follows its result table
+// (the insertion point just below it); a zone the source declines gets none.
+TEST(WordReportScript, ZonePicturesFollowTheirTables) {
+    Project p = BridgeDeck();
+    p.zones[3].ticked = 1;  // D4, without points
+    std::vector<std::string> asked;
+    const ZonePictureFn picture = [&](const ProjectHeader&,
+                                      const ZoneRecord& z) -> std::optional<ReportPicture> {
+        asked.push_back(z.zoneName.Utf8());
+        if (z.points.empty()) {
+            return std::nullopt;
+        }
+        return ReportPicture{std::vector<std::uint8_t>(static_cast<std::size_t>(z.PointCount())),
+                             400, 300};
+    };
+    RecordingWordSession word;
+    ASSERT_TRUE(RunWordReport(word, p, Settings(), kToday, nullptr, picture));
+    EXPECT_EQ(asked, (std::vector<std::string>{"A1区", "B2区", "D4区", "E5区"}));
+    std::vector<std::string> pictures;
+    for (std::size_t i = 0; i < word.calls.size(); ++i) {
+        if (word.calls[i].rfind("InsertPicture|", 0) == 0) {
+            ASSERT_GE(i, 2u);
+            EXPECT_EQ(word.calls[i - 1], "MoveDown|4");
+            EXPECT_EQ(word.calls[i - 2].rfind("AddTable|", 0), 0u);
+            pictures.push_back(word.calls[i]);
+        }
+    }
+    EXPECT_EQ(pictures, (std::vector<std::string>{"InsertPicture|300 bytes 400 300",
+                                                  "InsertPicture|1200 bytes 400 300",
+                                                  "InsertPicture|80 bytes 400 300"}));
+}
+
+}  // namespace
+}  // namespace corvane
