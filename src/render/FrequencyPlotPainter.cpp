@@ -50,6 +50,9 @@ FrequencyPlotInput FrequencyPlotFor(const corvane::ProjectHeader& header,
     input.distribution = corvane::ComputeFrequency(zone.points);
     input.criteria = corvane::CriteriaValues(header, zone.testType);
     const QString name = QString::fromUtf8(zone.zoneName.Utf8());
+    if (!zone.IsPotentialTest()) {
+        input.valueLabel = QStringLiteral("梯度(mV)");
+    }
     input.title =
         QStringLiteral("测区%1 %2频率分布")
             .arg(name, zone.IsPotentialTest() ? QStringLiteral("电位") : QStringLiteral("梯度"));
@@ -137,7 +140,7 @@ void PaintFrequencyPlot(QPainter& painter, QSize size, const FrequencyPlotInput&
             DrawCellText(painter, static_cast<int>(x) - TextWidth(font, label) / 2,
                          panel.bottom() + 6, label, font);
         }
-        const QString unit = QStringLiteral("电位(mV)");
+        const QString& unit = input.valueLabel;
         DrawCellText(painter, panel.right() - TextWidth(font, unit), panel.bottom() + 22, unit,
                      font);
     }

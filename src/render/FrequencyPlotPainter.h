@@ -22,6 +22,7 @@ struct FrequencyPlotInput {
     corvane::FrequencyDistribution distribution;
     std::vector<int> criteria;
     QString title;
+    QString valueLabel = QStringLiteral("电位(mV)");  // the value axis
     bool showCursors = false;
     std::array<double, 2> cursors{0.0, 0.0};
 };
