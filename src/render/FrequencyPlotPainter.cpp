@@ -288,7 +288,7 @@ corvane::ZonePictureFn FrequencyReportPictures() {
         if (zone.points.empty()) {
             return std::nullopt;
         }
-        const QByteArray png = FrequencyPlotPng(FrequencyPlotFor(header, zone), QSize(1000, 750));
+        const QByteArray png = FrequencyPlotPng(FrequencyPlotFor(header, zone), QSize(800, 600));
         if (png.isEmpty()) {
             return std::nullopt;
         }

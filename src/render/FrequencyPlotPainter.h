@@ -67,8 +67,8 @@ QByteArray FrequencyPlotSvg(const FrequencyPlotInput& input, QSize size);
 QByteArray FrequencyPlotPng(const FrequencyPlotInput& input, QSize size);
 
 // The Word report's picture of each zone: its frequency plot, a PNG of
-// 1000 x 750 pixels on 415 x 311 points of the page; nothing for a zone
-// without points.
+// 800 x 600 pixels (so that its text reads in print) on 415 x 311 points of
+// the page; nothing for a zone without points.
 corvane::ZonePictureFn FrequencyReportPictures();
 
 }  // namespace render

@@ -97,7 +97,7 @@ TEST_F(ReportsTest, WordReportFromTheSettingsDialogToTheOpenedFile) {
         ASSERT_TRUE(plot.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                                       static_cast<int>(bytes.size()), "PNG"))
             << image;
-        EXPECT_EQ(plot.size(), QSize(1000, 750));
+        EXPECT_EQ(plot.size(), QSize(800, 600));
     }
     EXPECT_TRUE(Part(path, "word/media/corvane-image4.png").empty());
     EXPECT_NE(document.find("r:embed=\"rIdCorvaneImage3\""), std::string::npos);
