@@ -1,13 +1,18 @@
 // corvane-cli grid: the per-pixel raster of the zone colour spectrum (item 4)
 // or the simulated colour spectrum (item 5) of one zone, computed as the
-// chart computes it, written as an ESRI ASCII grid.
+// chart computes it, written as an ESRI ASCII grid, or as GeoTIFF for an
+// output named *.tif. GeoTIFF needs GDAL, whose libraries cost every process
+// that links them; corvane-cli hands a GeoTIFF grid over to a program of its
+// own, corvane-cli-gis, built from this file with CORVANE_CLI_GEOTIFF.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 
 #include "CliCommand.h"
 #include "CliSupport.h"
+#include "HandOver.h"
 #include "charts/ChartRaster.h"
 #include "contour/RasterGridder.h"
 #include "document/ProjectFile.h"
@@ -15,21 +20,31 @@
 #include "platform/AtomicFile.h"
 #include "platform/BufferedTextWriter.h"
 #include "platform/Progress.h"
+#ifdef CORVANE_CLI_GEOTIFF
+#include "gis/GeoTiffWriter.h"
+#endif
 
 namespace corvane::cli {
 namespace {
 
 constexpr char kUsage[] =
     "usage: corvane-cli grid PROJECT.xsy --zone N --item 4|5 [--method idw|kriging] "
-    "[--scale R] [--units px|m] -o OUT.asc\n"
+    "[--scale R] [--units px|m] -o OUT.asc|OUT.tif\n"
     "       (N counts zones from 1 to the project's zone count; R is the display ratio 1..100,\n"
     "       cells of 8 x R pixels)\n";
 
 constexpr char kPrefix[] = "corvane-cli grid: ";
 constexpr IntOption kItemOption{"--item", 4, 5};
+constexpr char kGisProgram[] = "corvane-cli-gis";
+
+bool IsTiffName(std::string name) {
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".tif") == 0;
+}
 
 int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    (void)out;
     std::string path, output, method, units = "px", zoneText;
     int item = 0, scale = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -70,6 +85,15 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitUsage;
     }
 
+    const bool tiff = IsTiffName(output);
+#ifdef CORVANE_CLI_GEOTIFF
+    (void)out;
+#else
+    if (tiff) {
+        return HandOver(kGisProgram, CORVANE_CLI_GIS_RELATIVE_DIR, "grid", args, out, err);
+    }
+#endif
+
     Project project;
     if (!LoadForCommand(path, project, err, "corvane-cli grid: ")) {
         return kExitBadInput;
@@ -106,9 +130,25 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitBadInput;
     }
 
+    const RasterGeoreference metres = ChartRasterInMetres(zone, in, cellSize, grid->rows);
+#ifdef CORVANE_CLI_GEOTIFF
+    if (tiff) {
+        // In pixels, the ESRI grid's frame: cells of 1 from (0, 0) at the
+        // lower-left corner.
+        RasterGeoreference pixels;
+        pixels.firstX = 0.5;
+        pixels.topY = grid->rows - 0.5;
+        pixels.rows = grid->rows;
+        std::string error;
+        if (!WriteGeoTiff(output, *grid, units == "m" ? metres : pixels, error)) {
+            err << "corvane-cli grid: cannot write " << output << ": " << error << "\n";
+            return kExitBadInput;
+        }
+        return kExitOk;
+    }
+#endif
     AtomicFile file(output);
     BufferedTextWriter text(file);
-    const RasterGeoreference metres = ChartRasterInMetres(zone, in, cellSize, grid->rows);
     WriteEsriAsciiGrid(text, *grid, units == "m" ? &metres : nullptr);
     const bool written = text.Flush();
     if (!written || !file.Commit()) {
@@ -121,7 +161,7 @@ int RunGrid(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 const CommandRegistration kGridCommand{
     "grid",
     "grid PROJECT.xsy --zone N --item 4|5 [--method idw|kriging] [--scale R] [--units px|m] "
-    "-o OUT.asc",
+    "-o OUT.asc|OUT.tif",
     RunGrid};
 
 }  // namespace
