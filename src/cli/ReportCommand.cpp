@@ -1,6 +1,9 @@
 // corvane-cli report: the Word report and the Excel sheet of a project's
 // ticked zones, as the desktop writes them, with the report settings from a
-// settings file.
+// settings file. The Word report carries each zone's frequency plot, which
+// takes the painting library: corvane-cli hands a report with --word over to
+// corvane-cli-drawing, which is built with this file and
+// CORVANE_CLI_PICTURES.
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -9,11 +12,17 @@
 
 #include "CliCommand.h"
 #include "CliSupport.h"
+#include "HandOver.h"
+#include "drawing/DrawingCommands.h"
 #include "reports/ExcelReportFile.h"
 #include "reports/ExcelReportScript.h"
 #include "reports/ReportSettingsFile.h"
 #include "reports/WordReportFile.h"
 #include "text/GbkText.h"
+#ifdef CORVANE_CLI_PICTURES
+#include "drawing/OffscreenGui.h"
+#include "render/FrequencyPlotPainter.h"
+#endif
 
 namespace corvane::cli {
 namespace {
@@ -127,6 +136,12 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << kUsage;
         return kExitUsage;
     }
+#if !defined(CORVANE_CLI_PICTURES) && defined(CORVANE_CLI_DRAWING_RELATIVE_DIR)
+    if (!word.empty()) {
+        return HandOver(kDrawingProgram, CORVANE_CLI_DRAWING_RELATIVE_DIR, "report", args, out,
+                        err);
+    }
+#endif
 
     ReportSettings settings;
     if (!settingsFile.empty() && !LoadSettings(settingsFile, settings, err)) {
@@ -145,9 +160,16 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!word.empty()) {
         std::string reason;
         const std::filesystem::path templatePath = FindReportTemplate(&reason);
+#ifdef CORVANE_CLI_PICTURES
+        OffscreenGui gui;
+        const ZonePictureFn pictures = render::FrequencyReportPictures();
+#else
+        const ZonePictureFn pictures;
+#endif
         const ReportOutcome outcome =
-            templatePath.empty() ? ReportOutcome::Failure(reason)
-                                 : WriteWordReport(templatePath, word, project, settings, today);
+            templatePath.empty()
+                ? ReportOutcome::Failure(reason)
+                : WriteWordReport(templatePath, word, project, settings, today, nullptr, pictures);
         ok &= Report("Word report", word, outcome, kCreateWordFailedText, out, err);
     }
     if (!excel.empty()) {

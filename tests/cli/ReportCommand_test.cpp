@@ -60,6 +60,11 @@ TEST(CliReport, WritesBothReportsReproducibly) {
     }
     EXPECT_NE(Part(dir.File("a.xlsx"), "xl/worksheets/sheet1.xml").find("测区：3"),
               std::string::npos);
+    // Each of the three ticked zones' frequency plots follows its table.
+    for (const char* image : {"word/media/corvane-image1.png", "word/media/corvane-image3.png"}) {
+        EXPECT_EQ(Part(dir.File("a.docx"), image).rfind("\x89PNG", 0), 0u) << image;
+    }
+    EXPECT_EQ(Part(dir.File("a.docx"), "word/media/corvane-image4.png"), "");
 
     ASSERT_EQ(RunCli("report " + kSample + " --word " + dir.File("b.docx") + " --excel " +
                      dir.File("b.xlsx") + args)
