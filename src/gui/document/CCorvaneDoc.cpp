@@ -295,6 +295,9 @@ bool CCorvaneDoc::CanCloseFrame() {
 
 bool CCorvaneDoc::ApplyUndoableEdit(const QString& text, corvane::EditScope scope, int zone,
                                     const std::function<bool(corvane::Project&)>& edit) {
+    if (busy_) {
+        return false;
+    }
     if (zone < 0) {
         zone = project_.currentZone;
     }

@@ -103,7 +103,7 @@ public:
     // the undo stack; the project is then modified until the stack returns to
     // the state of the last save. The caller updates the views as after any
     // edit; the statistics of the changed part are already recomputed.
-    // Returns whether a step was pushed.
+    // Returns whether a step was pushed; nothing runs while busy.
     bool ApplyUndoableEdit(const QString& text, corvane::EditScope scope, int zone,
                            const std::function<bool(corvane::Project&)>& edit);
     QUndoStack& undoStack() { return undoStack_; }
