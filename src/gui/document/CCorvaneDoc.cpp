@@ -345,27 +345,27 @@ void CCorvaneDoc::ShowRestoredState() {
 }
 
 void CCorvaneDoc::OnUndo() {
+    TakeUndoStep(true);
+}
+
+void CCorvaneDoc::OnRedo() {
+    TakeUndoStep(false);
+}
+
+void CCorvaneDoc::TakeUndoStep(bool back) {
     // What is being typed or ticked is a step of its own, taken back first.
     if (busy_ || !CommitPendingEdits()) {
         return;
     }
     RequestCommitTicks();
-    if (!CanUndo()) {
+    if (!(back ? CanUndo() : CanRedo())) {
         return;
     }
-    undoStack_.undo();
-    ShowRestoredState();
-}
-
-void CCorvaneDoc::OnRedo() {
-    if (busy_ || !CommitPendingEdits()) {
-        return;
+    if (back) {
+        undoStack_.undo();
+    } else {
+        undoStack_.redo();
     }
-    RequestCommitTicks();
-    if (!CanRedo()) {
-        return;
-    }
-    undoStack_.redo();
     ShowRestoredState();
 }
 

@@ -174,6 +174,7 @@ private:
     void EndZoneEdit();
     void RecomputeStats(const corvane::ProjectSnapshot& changed);
     void ShowRestoredState();
+    void TakeUndoStep(bool back);
 
     CorvanePrompts& prompts_;
     corvane::Project project_;
