@@ -41,6 +41,7 @@ public:
     }
     bool RunPointDialog(PointDialogData&) override { return false; }
     bool RunMemberDialog(corvane::MemberInfo&) override { return false; }
+    bool RunCriteriaDialog(CriteriaDialogData&) override { return false; }
 };
 
 QApplication& App() {

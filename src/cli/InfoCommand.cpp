@@ -75,7 +75,7 @@ void WriteText(const Project& p, const std::string& path, bool withPoints, std::
         << "Zones:       " << p.ZoneCount() << " (" << p.tickedZoneCount << " ticked)\n";
     for (int i = 0; i < p.ZoneCount(); ++i) {
         const ZoneRecord& z = p.zones[static_cast<std::size_t>(i)];
-        const ResultPanelTexts t = MakeResultPanelTexts(z);
+        const ResultPanelTexts t = MakeResultPanelTexts(z, p.header);
         out << "\nZone " << i + 1 << ": " << z.zoneName.Utf8();
         if (!z.zoneDesc.Empty()) {
             out << " (" << z.zoneDesc.Utf8() << ")";

@@ -75,8 +75,8 @@ TEST(CliInfo, JsonHasExactlyTheAgreedKeysAndTheProjectsValues) {
     }
     // Potential zone rows: >-200, -200..-350, <-350.
     const QJsonArray first = zones[0].toObject()["classCounts"].toArray();
-    EXPECT_EQ(first[0].toInt(), p.zones[0].stats.countPotAbove200);
-    EXPECT_EQ(first[2].toInt(), p.zones[0].stats.countPotBelow350);
+    EXPECT_EQ(first[0].toInt(), p.zones[0].stats.classCount[2]);
+    EXPECT_EQ(first[2].toInt(), p.zones[0].stats.classCount[0]);
     // Without --points there is no points key.
     const CliRun plain = RunCli("info --json " + Sample("small-beam.xsy"));
     EXPECT_EQ(plain.out.find("\"points\""), std::string::npos);

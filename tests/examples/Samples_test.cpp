@@ -47,8 +47,7 @@ TEST(Samples, BridgeDeckCoversWhatTheChartsAndReportsNeed) {
         hasEmpty |= n == 0;
         hasTicked |= z.ticked != 0;
         hasUnticked |= z.ticked == 0;
-        hasHotSpot |=
-            z.IsPotentialTest() && z.stats.countPotBelow350 > 0 && z.stats.countPotAbove200 > 0;
+        hasHotSpot |= z.IsPotentialTest() && z.stats.classCount[0] > 0 && z.stats.classCount[2] > 0;
         EXPECT_TRUE(HasChinese(z.zoneName.Utf8())) << z.zoneName.Utf8();
     }
     EXPECT_TRUE(has20x15 && has40x30 && hasGradient && hasEmpty && hasTicked && hasUnticked &&

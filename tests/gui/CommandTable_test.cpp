@@ -14,7 +14,7 @@ namespace guitest {
 namespace {
 
 // When a command can be chosen, in the states below.
-enum class Rule { Always, Zones, ZonesNotBusy, CurrentZone, SelectedPoint };
+enum class Rule { Always, Zones, ZonesNotBusy, CurrentZone, SelectedPoint, UndoStep };
 enum class State { Empty, Zones, SelectedPoint, Busy, NoCurrentZone };
 
 bool Expected(Rule rule, State state) {
@@ -29,6 +29,9 @@ bool Expected(Rule rule, State state) {
             return state != State::Empty && state != State::NoCurrentZone;
         case Rule::SelectedPoint:
             return state == State::SelectedPoint || state == State::Busy;
+        case Rule::UndoStep:
+            // None of the states has made an edit (Undo_test covers the steps).
+            return false;
     }
     return false;
 }
@@ -70,7 +73,9 @@ const std::vector<Menu>& Menus() {
           {57619, nullptr, kNone, Rule::Always},
           {32795, "退出(&X)", kNone, Rule::Always}}},
         {"编辑(&E)",
-         {{32788, "编辑测点(&E)", kNone, Rule::SelectedPoint},
+         {{57643, "撤销(&U)", QKeySequence(QStringLiteral("Ctrl+Z")), Rule::UndoStep},
+          {57644, "重做(&R)", QKeySequence(QStringLiteral("Ctrl+Y")), Rule::UndoStep},
+          {32788, "编辑测点(&E)", kNone, Rule::SelectedPoint},
           {32786, "添加测点(&A)", kNone, Rule::CurrentZone},
           {32787, "删除测点(&R)", kNone, Rule::SelectedPoint}}},
         {"查看(&V)",
@@ -82,7 +87,8 @@ const std::vector<Menu>& Menus() {
           {32810, "频率分布图(&F)", kNone, Rule::CurrentZone}}},
         {"工具(&T)",
          {{32779, "数据传输(&D)", kNone, Rule::Always},
-          {32797, "保存位图(&B)", kNone, Rule::ZonesNotBusy}}},
+          {32797, "保存位图(&B)", kNone, Rule::ZonesNotBusy},
+          {32791, "判定标准...", kNone, Rule::Zones}}},
         {"帮助(&H)",
          {{57667, "帮助主题(&H)", kNone, Rule::Always},
           {57664, "关于本软件(&A)...", kNone, Rule::Always}}},

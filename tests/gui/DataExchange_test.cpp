@@ -115,6 +115,15 @@ TEST_F(DataExchangeTest, ImportShowsBadRowsByLineAndAddsAZoneFromGoodOnes) {
     auto* list = frame()->findChild<QTreeWidget*>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->topLevelItemCount(), before + 1);
+
+    // One step takes the import back and does it again.
+    doc()->OnUndo();
+    EXPECT_EQ(doc()->ZoneCount(), before);
+    EXPECT_FALSE(doc()->IsModified());
+    EXPECT_EQ(list->topLevelItemCount(), before);
+    doc()->OnRedo();
+    ASSERT_EQ(doc()->ZoneCount(), before + 1);
+    EXPECT_EQ(project().zones.back().points.size(), 4u);
 }
 
 TEST_F(DataExchangeTest, ExportWritesTheZonesTickedInTheList) {

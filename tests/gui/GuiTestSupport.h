@@ -19,6 +19,7 @@
 #include "document/CCorvaneDoc.h"
 #include "document/CorvanePrompts.h"
 #include "document/DlgCompMess.h"
+#include "document/DlgCriteria.h"
 #include "document/DlgNewPoint.h"
 #include "reports/DocumentOpener.h"
 
@@ -55,6 +56,9 @@ public:
     std::deque<std::function<bool(DlgNewPoint&)>> pointDialogs;
     std::vector<PointDialogData> pointDialogOpenedWith;
     std::function<bool(DlgCompMess&)> memberDialog;
+    // Fills the criteria dialog and returns true for OK (the dialog's own
+    // accept runs, so an invalid table is refused as the user sees it).
+    std::function<bool(DlgCriteria&)> criteriaDialog;
 
     Answer Ask(const QString& text, Buttons) override {
         questions.push_back(text);
@@ -105,6 +109,18 @@ public:
             return false;
         }
         member = dialog.Result();
+        return true;
+    }
+    bool RunCriteriaDialog(CriteriaDialogData& data) override {
+        DlgCriteria dialog(data, *this);
+        if (!criteriaDialog || !criteriaDialog(dialog)) {
+            return false;
+        }
+        dialog.accept();
+        if (dialog.result() != QDialog::Accepted) {
+            return false;
+        }
+        data = dialog.Result();
         return true;
     }
 

@@ -2,26 +2,47 @@
 
 #include <cmath>
 
+#include "assessment/PointJudgement.h"
+
 namespace corvane {
 namespace {
 
-struct RowLabel {
-    const char* level;
-    const char* probability;
-};
-
-constexpr RowLabel kPotentialRows[3] = {
-    {"大于-200", "5%"}, {"-200～-350", "50%"}, {"小于-350", "95%"}};
-constexpr RowLabel kGradientRows[3] = {{"小于150", "20%"}, {"150～200", "50%"}, {"大于200", "80%"}};
+// The bound of threshold i as the user reads it: a potential threshold
+// t is -t on the copper/copper-sulphate scale, shown on the electrode's.
+int Bound(const CorrosionCriteria& c, bool potentialTest, ReferenceElectrode e, int i) {
+    const int t = c.threshold[static_cast<std::size_t>(i)];
+    return potentialTest ? FromCopperSulphateScale(e, -t) : t;
+}
 
 }  // namespace
 
-std::array<int, 3> ResultClassCounts(const ZoneRecord& zone) {
+std::vector<int> ResultClassCounts(const ZoneRecord& zone) {
     const ZoneStats& s = zone.stats;
-    if (zone.IsPotentialTest()) {
-        return {s.countPotAbove200, s.countPot200To350, s.countPotBelow350};
+    std::vector<int> counts;
+    for (int row = 0; row < s.classes; ++row) {
+        counts.push_back(s.classCount[static_cast<std::size_t>(ClassOfRow(s.classes, row))]);
     }
-    return {s.countGradUpTo150, s.countGrad150To200, s.countGradOver200};
+    return counts;
+}
+
+std::string ClassLevelText(const CorrosionCriteria& c, bool potentialTest,
+                           ReferenceElectrode electrode, int cls) {
+    const int n = c.levelCount;
+    if (cls < 0 || cls > n || n < 1 || n > CorrosionCriteria::kMaxLevels) {
+        return {};
+    }
+    auto bound = [&](int i) { return std::to_string(Bound(c, potentialTest, electrode, i)); };
+    // Within the last threshold: above the last potential bound, below the
+    // last gradient bound; beyond the first: the other way round.
+    const char* inner = potentialTest ? "大于" : "小于";
+    const char* outer = potentialTest ? "小于" : "大于";
+    if (cls == n) {
+        return inner + bound(n - 1);
+    }
+    if (cls == 0) {
+        return outer + bound(0);
+    }
+    return bound(cls) + "～" + bound(cls - 1);
 }
 
 int RatioPercent(int count, int total) {
@@ -32,7 +53,7 @@ int RatioPercent(int count, int total) {
     return static_cast<int>(std::trunc(quotient * 100.0));
 }
 
-ResultPanelTexts MakeResultPanelTexts(const ZoneRecord& zone) {
+ResultPanelTexts MakeResultPanelTexts(const ZoneRecord& zone, const ProjectHeader& header) {
     const ZoneStats& s = zone.stats;
     ResultPanelTexts t;
     const int total = zone.PointCount();
@@ -40,20 +61,22 @@ ResultPanelTexts MakeResultPanelTexts(const ZoneRecord& zone) {
     t.mean = std::to_string(s.meanPotential) + "mV";
     t.range = std::to_string(s.minPotential) + "mV～" + std::to_string(s.maxPotential) + "mV";
 
-    const RowLabel* labels = zone.IsPotentialTest() ? kPotentialRows : kGradientRows;
-    const std::array<int, 3> counts = ResultClassCounts(zone);
-    for (std::size_t i = 0; i < 3; ++i) {
-        ResultRow& row = t.rows[i];
-        row.level = labels[i].level;
-        const int n = counts[i];
+    const CorrosionCriteria& criteria = CriteriaOf(header, zone.testType);
+    const std::vector<int> counts = ResultClassCounts(zone);
+    for (int r = 0; r < static_cast<int>(counts.size()); ++r) {
+        const int cls = ClassOfRow(s.classes, r);
+        ResultRow row;
+        row.level = ClassLevelText(criteria, zone.IsPotentialTest(), header.electrode, cls);
+        const int n = counts[static_cast<std::size_t>(r)];
         if (n >= 1 && total > 0) {
             row.count = std::to_string(n);
             row.ratio = std::to_string(RatioPercent(n, total)) + "%";
-            row.probability = labels[i].probability;
+            row.probability = ProbabilityText(criteria, cls);
         } else {
             row.count = "0";
             row.ratio = "0";
         }
+        t.rows.push_back(row);
     }
     return t;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <array>
 #include <string>
+#include <vector>
 
+#include "document/CorrosionCriteria.h"
+#include "document/ProjectHeader.h"
 #include "document/ZoneRecord.h"
 
 namespace corvane {
@@ -22,19 +24,32 @@ struct ResultPanelTexts {
     std::string pointTotal;  // 测点总数N=
     std::string mean;        // 平均电位值V=
     std::string range;       // 电位值范围
-    std::array<ResultRow, 3> rows;
+    std::vector<ResultRow> rows;
 };
 
-// The class counts in the order of the panel's rows, top to bottom, for the
-// zone's test type (potential: >-200, -200..-350, <-350; gradient: <150,
-// 150..200, >200).
-std::array<int, 3> ResultClassCounts(const ZoneRecord& zone);
+// The class counts in the order of the panel's rows, top to bottom: the
+// class within the last threshold first, the class beyond the first
+// threshold last (potential: >-200, -200..-350, <-350 with the default
+// criteria; gradient: <150, 150..200, >200). Empty for unusable criteria.
+std::vector<int> ResultClassCounts(const ZoneRecord& zone);
+
+// The statistics class shown in panel row `row` of a zone with `classes` classes.
+inline int ClassOfRow(int classes, int row) {
+    return classes - 1 - row;
+}
+
+// The level text of a statistics class ("大于-200", "-200～-350", "小于-350";
+// "小于150", "150～200", "大于200"), potentials in the scale of `electrode`.
+std::string ClassLevelText(const CorrosionCriteria& criteria, bool potentialTest,
+                           ReferenceElectrode electrode, int statisticsClass);
 
 // The share of a class in whole percent: trunc(n / N x 100) with the quotient
 // taken first, so 29 of 100 is 28; 0 for a zone without points.
 int RatioPercent(int count, int total);
 
-// The panel's texts from the zone's statistics (ComputeZoneStats must have run).
-ResultPanelTexts MakeResultPanelTexts(const ZoneRecord& zone);
+// The panel's texts from the zone's statistics (ComputeZoneStats must have
+// run with the same header), levels and probabilities from its criteria.
+ResultPanelTexts MakeResultPanelTexts(const ZoneRecord& zone,
+                                      const ProjectHeader& header = ProjectHeader{});
 
 }  // namespace corvane

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "assessment/PointJudgement.h"
+
 namespace corvane {
 
-void ComputeZoneStats(ZoneRecord& zone) {
+void ComputeZoneStats(ZoneRecord& zone, const ProjectHeader& header) {
     ZoneStats s;
+    const CorrosionCriteria& criteria = CriteriaOf(header, zone.testType);
+    if (FindBand(criteria, 0) >= 0) {
+        s.classes = criteria.levelCount + 1;
+    }
     // 64-bit sum: 20000 points of +-2^31 mV would overflow a 32-bit running sum.
     std::int64_t sum = 0;
     bool first = true;
@@ -20,22 +26,10 @@ void ComputeZoneStats(ZoneRecord& zone) {
             s.maxPotential = std::max(s.maxPotential, v);
             s.minPotential = std::min(s.minPotential, v);
         }
-        if (zone.IsPotentialTest()) {
-            if (v >= -200) {
-                ++s.countPotAbove200;
-            } else if (v >= -350) {
-                ++s.countPot200To350;
-            } else {
-                ++s.countPotBelow350;
-            }
-        } else {
-            if (v >= -150 && v <= 150) {
-                ++s.countGradUpTo150;
-            } else if (v >= -200 && v <= 200) {
-                ++s.countGrad150To200;
-            } else {
-                ++s.countGradOver200;
-            }
+        const int c = StatisticsClass(criteria, zone.IsPotentialTest(),
+                                      JudgedValue(header, zone.testType, v));
+        if (c >= 0) {
+            ++s.classCount[static_cast<std::size_t>(c)];
         }
     }
     if (!zone.points.empty()) {
@@ -47,7 +41,13 @@ void ComputeZoneStats(ZoneRecord& zone) {
 
 void ComputeZoneStats(Project& project, int zoneIndex) {
     if (ZoneRecord* zone = project.ResolveZone(zoneIndex)) {
-        ComputeZoneStats(*zone);
+        ComputeZoneStats(*zone, project.header);
+    }
+}
+
+void ComputeAllZoneStats(Project& project) {
+    for (ZoneRecord& zone : project.zones) {
+        ComputeZoneStats(zone, project.header);
     }
 }
 

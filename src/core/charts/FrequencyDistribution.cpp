@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "assessment/PointJudgement.h"
+#include "document/ReferenceElectrode.h"
+
 namespace corvane {
 namespace {
 
@@ -115,16 +118,20 @@ double NormalQuantile(double p) {
 
 std::vector<int> CriteriaValues(const ProjectHeader& header, int testType) {
     const bool potential = testType == kPotentialTest;
-    const CorrosionCriteria& c = header.criteria[potential ? 0 : 1];
+    const CorrosionCriteria& c = CriteriaOf(header, testType);
     std::vector<int> values;
     if (c.levelCount < 1 || c.levelCount > CorrosionCriteria::kMaxLevels) {
         return values;
     }
     for (int i = 0; i < c.levelCount; ++i) {
         const int t = c.threshold[static_cast<std::size_t>(i)];
-        values.push_back(-t);
-        if (!potential && t != 0) {
-            values.push_back(t);
+        if (potential) {
+            values.push_back(FromCopperSulphateScale(header.electrode, -t));
+        } else {
+            values.push_back(-t);
+            if (t != 0) {
+                values.push_back(t);
+            }
         }
     }
     std::sort(values.begin(), values.end());

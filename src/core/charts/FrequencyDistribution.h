@@ -56,8 +56,9 @@ double NormalCdf(double z);
 double NormalQuantile(double p);
 
 // The criteria thresholds of a zone's test type as values on its axis, in mV,
-// ascending: -t for each threshold of the potential test; -t and +t for the
-// gradient test, whose thresholds bound the magnitude.
+// ascending: for the potential test each threshold -t of the
+// copper/copper-sulphate scale as the project's electrode reads it; -t and +t
+// for the gradient test, whose thresholds bound the magnitude.
 std::vector<int> CriteriaValues(const ProjectHeader& header, int testType);
 
 }  // namespace corvane

@@ -29,6 +29,33 @@ void ReadText(ArchiveReader& in, FixedText<N>& t) {
     in.ReadBytes(t.bytes.data(), N);
 }
 
+// The header's reserved block starts with a tag and the electrode code when the
+// project was measured against another electrode than copper/copper-sulphate.
+// Older readers skip the block; a copper/copper-sulphate project keeps it all
+// zeros, so its file is the same as before the electrode existed.
+constexpr char kElectrodeTag[8] = {'C', 'V', 'R', 'E', 'F', 'E', 'L', '1'};
+
+void WriteHeaderReserved(ArchiveWriter& out, ReferenceElectrode electrode) {
+    std::size_t used = 0;
+    if (electrode != ReferenceElectrode::CopperSulphate) {
+        out.WriteBytes(kElectrodeTag, sizeof kElectrodeTag);
+        out.WriteInt32(static_cast<std::int32_t>(electrode));
+        used = sizeof kElectrodeTag + 4;
+    }
+    out.WriteZeros(kReservedSize - used);
+}
+
+ReferenceElectrode ReadHeaderReserved(ArchiveReader& in) {
+    char tag[sizeof kElectrodeTag] = {};
+    in.ReadBytes(tag, sizeof tag);
+    const std::int32_t code = in.ReadInt32();
+    in.Skip(kReservedSize - sizeof tag - 4);
+    if (std::memcmp(tag, kElectrodeTag, sizeof tag) == 0 && IsElectrodeCode(code)) {
+        return static_cast<ReferenceElectrode>(code);
+    }
+    return ReferenceElectrode::CopperSulphate;
+}
+
 void WriteCriteria(ArchiveWriter& out, const CorrosionCriteria& c) {
     out.WriteInt32(c.levelCount);
     for (std::int32_t v : c.threshold) {
@@ -262,7 +289,7 @@ void WriteHeader(ArchiveWriter& out, const Project& project, int count) {
     for (std::int32_t s : h.displayScale) {
         out.WriteInt32(s);
     }
-    out.WriteZeros(kReservedSize);
+    WriteHeaderReserved(out, h.electrode);
 }
 
 void WriteZone(ArchiveWriter& out, const Project& project, int index) {
@@ -337,7 +364,7 @@ LoadStatus ReadBody(ArchiveReader& in, Project& project) {
     for (std::int32_t& s : h.displayScale) {
         s = in.ReadInt32();
     }
-    in.Skip(kReservedSize);
+    h.electrode = ReadHeaderReserved(in);
     if (in.Failed() || zoneCount < 0 || zoneCount > kMaxZones || !project.zones.empty() ||
         !Fits(in, zoneCount, kEmptyZoneSize, 0)) {
         return LoadStatus::ReadError;
@@ -348,7 +375,7 @@ LoadStatus ReadBody(ArchiveReader& in, Project& project) {
         if (!ReadZone(in, zone, zoneCount - i - 1)) {
             return LoadStatus::ReadError;
         }
-        ComputeZoneStats(zone);
+        ComputeZoneStats(zone, h);
         project.zones.push_back(std::move(zone));
     }
     return LoadStatus::Ok;

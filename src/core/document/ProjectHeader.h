@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "document/CorrosionCriteria.h"
+#include "document/ReferenceElectrode.h"
 #include "text/FixedText.h"
 
 namespace corvane {
@@ -28,6 +29,8 @@ struct ProjectHeader {
     std::array<CorrosionCriteria, 2> criteria{CorrosionCriteria::PotentialDefaults(),
                                               CorrosionCriteria::GradientDefaults()};
     std::array<std::int32_t, kDisplayItems> displayScale{16, 16, 16, 16, 16, 16};
+    // Kept in the header's reserved block; files without it are copper/copper-sulphate.
+    ReferenceElectrode electrode = ReferenceElectrode::CopperSulphate;
 
     void Reset() { *this = ProjectHeader{}; }
 

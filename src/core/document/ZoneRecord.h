@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -11,17 +12,17 @@ namespace corvane {
 
 // Derived statistics of a zone; recomputed by ComputeZoneStats, never stored.
 struct ZoneStats {
+    static constexpr int kMaxClasses = 10;
+
     std::int32_t maxPotential = 0;
     std::int32_t minPotential = 0;
     std::int32_t meanPotential = 0;
-    // Potential test classes.
-    std::int32_t countPotAbove200 = 0;  // value >= -200
-    std::int32_t countPot200To350 = 0;  // -350 <= value < -200
-    std::int32_t countPotBelow350 = 0;  // value < -350
-    // Gradient test classes.
-    std::int32_t countGradOver200 = 0;   // |value| > 200
-    std::int32_t countGrad150To200 = 0;  // 150 < |value| <= 200
-    std::int32_t countGradUpTo150 = 0;   // |value| <= 150
+    // Points per class of the criteria of the zone's test type: class 0 lies
+    // beyond the first (largest) threshold, class `classes` - 1 within the
+    // last one. `classes` is the criteria's level count + 1, or 0 when the
+    // criteria are unusable and nothing was counted.
+    std::int32_t classes = 0;
+    std::array<std::int32_t, kMaxClasses> classCount{};
 
     friend bool operator==(const ZoneStats&, const ZoneStats&) = default;
 };

@@ -6,7 +6,6 @@
 #include <numeric>
 
 #include "assessment/PointJudgement.h"
-#include "assessment/ZoneStatistics.h"
 #include "document/ZoneEditing.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileUtil.h"
@@ -115,10 +114,11 @@ std::string ZonePointsCsv(const Project& project) {
         if (!zone.ticked) {
             continue;
         }
-        const CorrosionCriteria& criteria = project.header.criteria[zone.IsPotentialTest() ? 0 : 1];
+        const CorrosionCriteria& criteria = CriteriaOf(project.header, zone.testType);
         for (int i = 0; i < zone.PointCount(); ++i) {
             const PointRecord& p = zone.points[static_cast<std::size_t>(i)];
-            const int band = FindBand(criteria, p.potential);
+            const int band =
+                FindBand(criteria, JudgedValue(project.header, zone.testType, p.potential));
             out += std::to_string(z + 1) + ',' + std::to_string(i + 1) + ',' + std::to_string(p.x) +
                    ',' + std::to_string(p.y) + ',' + std::to_string(p.potential) + ',' +
                    CsvField(JudgementText(project.header, zone.testType, p.potential)) + ',' +
@@ -241,7 +241,6 @@ std::vector<ZoneRecord> ImportedZones(const CsvImport& csv, const std::string& n
             zoneName = name.empty() ? z.key : name + "-" + z.key;
         }
         zones.push_back(MakeImportedZone(z, zoneName, testType));
-        ComputeZoneStats(zones.back());
     }
     return zones;
 }

@@ -11,8 +11,10 @@ namespace corvane {
 // The points of the project's ticked zones as CSV for spreadsheet programs:
 // UTF-8 with a byte-order mark, CRLF line ends, a header row, then one row
 // per point: zone number (from 1, the zone's place in the project), point
-// index (from 1), x cm, y cm, value mV, the judgement text and the corrosion
-// probability of the value's band on the criteria of the zone's test type.
+// index (from 1), x cm, y cm, value mV (as measured), the judgement text and
+// the corrosion probability of the value's band on the criteria of the zone's
+// test type (a potential judged on the copper/copper-sulphate scale of the
+// project's electrode).
 std::string ZonePointsCsv(const Project& project);
 
 // The header row ZonePointsCsv writes (without the line end).
@@ -55,7 +57,8 @@ int DetectSpacing(std::vector<int> positions);
 // their positions, its name cut to its field.
 ZoneRecord MakeImportedZone(const CsvZone& source, const std::string& name, int testType);
 
-// The zones of a read CSV, ready to be added to a project. One zone is named
+// The zones of a read CSV, to be added to a project (whose criteria their
+// statistics are then computed on). One zone is named
 // `name`; several are named "name-KEY" from the file's zone column (only KEY
 // when `name` is empty).
 std::vector<ZoneRecord> ImportedZones(const CsvImport& csv, const std::string& name, int testType);

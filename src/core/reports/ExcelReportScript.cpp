@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "assessment/PointJudgement.h"
 
@@ -38,13 +39,17 @@ bool RunExcelReport(WorkbookSession& book, const Project& project, ProgressSink*
         if (!zone.ticked) {
             continue;
         }
-        const std::array<std::string, 5> header{
+        std::vector<std::string> header{
             "测区：" + Num(k),
             "测区名(描述信息)：" + zone.zoneName.Utf8() + "(" + zone.zoneDesc.Utf8() + ")",
             "测点数：" + Num(zone.PointCount()),
             zone.IsPotentialTest() ? "测试类型：电位测试" : "测试类型：梯度测试",
             "测点间距：X=" + Num(zone.spacingX) + "(cm)，Y=" + Num(zone.spacingY) + "(cm)",
         };
+        if (NamesElectrode(project.header, zone)) {
+            header.insert(header.begin() + 4,
+                          std::string("参比电极：") + ElectrodeName(project.header.electrode));
+        }
         for (const std::string& line : header) {
             book.SetCellText(row, 1, line);
             book.Merge(row, 1, 1, kColumns);

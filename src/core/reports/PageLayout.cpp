@@ -130,6 +130,10 @@ private:
                        "(cm)，Y=" + std::to_string(zone.spacingY) + "(cm)"));
             Add(At(kLeft, y_ + 36,
                    zone.IsPotentialTest() ? "测试类型：电位测试" : "测试类型：梯度测试"));
+            if (NamesElectrode(project_.header, zone)) {
+                Add(At(kLeft + 180, y_ + 36,
+                       std::string("参比电极：") + ElectrodeName(project_.header.electrode)));
+            }
         }
         y_ += 50;
         if (zone.points.empty()) {

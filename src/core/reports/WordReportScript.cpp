@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "assessment/PointJudgement.h"
 #include "assessment/ResultPanelTexts.h"
 
 namespace corvane {
@@ -43,21 +44,29 @@ std::string Overview(const ReportSettings& s) {
            "委托，我所对" + name + "钢筋锈蚀情况进行了检测。 ";
 }
 
-struct TableRow {
-    const char* level;
-    const char* text;
+// The report's own wording of the default criteria's classes, top row first.
+constexpr std::array<const char*, 3> kPotentialDefaultTexts{
+    "无锈蚀活动或锈蚀活动性不确定，锈蚀概率5%",
+    "钢筋发生锈蚀的概率为50%，可能存在锈蚀现象",
+    "钢筋发生锈蚀的概率为95%",
+};
+constexpr std::array<const char*, 3> kGradientDefaultTexts{
+    "无锈蚀活动或锈蚀活动性不确定，锈蚀概率20%",
+    "钢筋发生锈蚀的概率为50%",
+    "钢筋发生锈蚀的概率为80%",
 };
 
-constexpr std::array<TableRow, 3> kPotentialRows{{
-    {"大于-200", "无锈蚀活动或锈蚀活动性不确定，锈蚀概率5%"},
-    {"-200～-350", "钢筋发生锈蚀的概率为50%，可能存在锈蚀现象"},
-    {"小于-350", "钢筋发生锈蚀的概率为95%"},
-}};
-constexpr std::array<TableRow, 3> kGradientRows{{
-    {"小于150", "无锈蚀活动或锈蚀活动性不确定，锈蚀概率20%"},
-    {"150～200", "钢筋发生锈蚀的概率为50%"},
-    {"大于200", "钢筋发生锈蚀的概率为80%"},
-}};
+// The judgement text of a table row: the report's wording while the criteria
+// are the program's defaults, else the text the criteria carry.
+std::string RowText(const CorrosionCriteria& criteria, bool potentialTest, int row, int cls) {
+    const bool defaults = potentialTest ? criteria == CorrosionCriteria::PotentialDefaults()
+                                        : criteria == CorrosionCriteria::GradientDefaults();
+    if (defaults && row >= 0 && row < 3) {
+        return (potentialTest ? kPotentialDefaultTexts
+                              : kGradientDefaultTexts)[static_cast<std::size_t>(row)];
+    }
+    return criteria.text[static_cast<std::size_t>(cls)].Utf8();
+}
 
 constexpr std::array<double, 4> kCellWidths{100, 65, 65, 190};
 constexpr std::array<const char*, 4> kTableHead{"电位水平(mV)", "测点数n", "比例n/N",
@@ -74,13 +83,18 @@ void ZoneSection(WordSession& word, const ProjectHeader& header, const ZoneRecor
     word.TypeText("测区名(描述信息)：" + OneLine(zone.zoneName.Utf8()) + "(" +
                   OneLine(zone.zoneDesc.Utf8()) + ")\n");
     word.TypeText(zone.IsPotentialTest() ? "测试类型：电位测试\n" : "测试类型：梯度测试\n");
+    if (NamesElectrode(header, zone)) {
+        word.TypeText(std::string("参比电极：") + ElectrodeName(header.electrode) + "\n");
+    }
     word.TypeText("测点间距：X=" + Num(zone.spacingX) + "(cm)，Y=" + Num(zone.spacingY) + "(cm)\n");
     word.TypeText("测点数N：" + Num(zone.PointCount()) + "\n");
     word.TypeText("电位值范围：" + Num(s.minPotential) + "～" + Num(s.maxPotential) + "(mV)\n");
     word.TypeText("平均电位值：" + Num(s.meanPotential) + "(mV)\n");
 
-    const int table = word.AddTable(4, 4, 1, 0);
-    word.MoveDown(4);
+    const std::vector<int> counts = ResultClassCounts(zone);
+    const int rows = static_cast<int>(counts.size()) + 1;
+    const int table = word.AddTable(rows, 4, 1, 0);
+    word.MoveDown(rows);
     if (picture) {
         if (const std::optional<ReportPicture> p = picture(header, zone); p && !p->png.empty()) {
             word.InsertPicture(p->png, p->widthPoints, p->heightPoints);
@@ -89,7 +103,7 @@ void ZoneSection(WordSession& word, const ProjectHeader& header, const ZoneRecor
     word.TypeText(
         "结论：\n附：测区检测结果平面图\n"
         "（建议从处理软件中选择性复制并粘贴数据图标，或数据色谱图，或等值区色谱图）\n\n");
-    for (int row = 1; row <= 4; ++row) {
+    for (int row = 1; row <= rows; ++row) {
         for (int col = 1; col <= 4; ++col) {
             word.SetCellWidth(table, row, col, kCellWidths[static_cast<std::size_t>(col - 1)]);
         }
@@ -97,14 +111,16 @@ void ZoneSection(WordSession& word, const ProjectHeader& header, const ZoneRecor
     for (int col = 1; col <= 4; ++col) {
         word.SetCellText(table, 1, col, kTableHead[static_cast<std::size_t>(col - 1)]);
     }
-    const auto& rows = zone.IsPotentialTest() ? kPotentialRows : kGradientRows;
-    const std::array<int, 3> counts = ResultClassCounts(zone);
-    for (std::size_t i = 0; i < 3; ++i) {
-        const int row = static_cast<int>(i) + 2;
-        word.SetCellText(table, row, 1, rows[i].level);
-        word.SetCellText(table, row, 2, Num(counts[i]));
-        word.SetCellText(table, row, 3, RatioText(counts[i], zone.PointCount()));
-        word.SetCellText(table, row, 4, rows[i].text);
+    const CorrosionCriteria& criteria = CriteriaOf(header, zone.testType);
+    for (int i = 0; i + 1 < rows; ++i) {
+        const int row = i + 2;
+        const int cls = ClassOfRow(zone.stats.classes, i);
+        const int n = counts[static_cast<std::size_t>(i)];
+        word.SetCellText(table, row, 1,
+                         ClassLevelText(criteria, zone.IsPotentialTest(), header.electrode, cls));
+        word.SetCellText(table, row, 2, Num(n));
+        word.SetCellText(table, row, 3, RatioText(n, zone.PointCount()));
+        word.SetCellText(table, row, 4, RowText(criteria, zone.IsPotentialTest(), i, cls));
     }
 }
 

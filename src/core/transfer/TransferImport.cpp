@@ -23,7 +23,7 @@ void FinishSelection(Project& project) {
 void ComputeAllStats(Project& project) {
     for (ZoneRecord& zone : project.zones) {
         if (!zone.points.empty()) {
-            ComputeZoneStats(zone);
+            ComputeZoneStats(zone, project.header);
         }
     }
 }

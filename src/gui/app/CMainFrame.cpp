@@ -146,6 +146,9 @@ void CMainFrame::BuildMenus() {
         MakeAction(cmd::kRecentFile1 + i, QString())->setVisible(false);
     }
     MakeAction(cmd::kExit, QStringLiteral("退出(&X)"));
+    MakeAction(cmd::kUndo, QStringLiteral("撤销(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    MakeAction(cmd::kRedo, QStringLiteral("重做(&R)"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    MakeAction(cmd::kCriteria, QStringLiteral("判定标准..."));
     MakeAction(cmd::kEditPoint, QStringLiteral("编辑测点(&E)"));
     MakeAction(cmd::kAddPoint, QStringLiteral("添加测点(&A)"));
     MakeAction(cmd::kDeletePoint, QStringLiteral("删除测点(&R)"));
@@ -189,6 +192,9 @@ void CMainFrame::BuildMenus() {
     file->addAction(FindAction(cmd::kExit));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
+    edit->addAction(FindAction(cmd::kUndo));
+    edit->addAction(FindAction(cmd::kRedo));
+    edit->addSeparator();
     for (int id : {cmd::kEditPoint, cmd::kAddPoint, cmd::kDeletePoint}) {
         edit->addAction(FindAction(id));
     }
@@ -200,6 +206,7 @@ void CMainFrame::BuildMenus() {
     QMenu* tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
     tools->addAction(FindAction(cmd::kDataTransfer));
     tools->addAction(FindAction(cmd::kSaveBitmap));
+    tools->addAction(FindAction(cmd::kCriteria));
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     help->addAction(FindAction(cmd::kHelpTopics));
     help->addAction(FindAction(cmd::kAbout));
@@ -296,6 +303,12 @@ void CMainFrame::SetBuiltInHandlers() {
     SetCommandHandler(
         cmd::kMemberInfo, [this] { doc_.OnMemberInfo(); }, EnableRule::HasZones);
     SetCommandHandler(
+        cmd::kCriteria, [this] { doc_.OnCriteria(); }, EnableRule::HasZones);
+    SetCommandHandler(
+        cmd::kUndo, [this] { doc_.OnUndo(); }, EnableRule::CanUndo);
+    SetCommandHandler(
+        cmd::kRedo, [this] { doc_.OnRedo(); }, EnableRule::CanRedo);
+    SetCommandHandler(
         cmd::kAddPoint, [this] { doc_.OnAddPoint(); }, EnableRule::CurrentZone);
     SetCommandHandler(
         cmd::kEditPoint, [this] { doc_.OnEditPoint(); }, EnableRule::SelectedPoint);
@@ -385,6 +398,10 @@ bool CMainFrame::IsEnabled(EnableRule rule) const {
             return doc_.CanAddPoint();
         case EnableRule::SelectedPoint:
             return doc_.CanEditOrDeletePoint();
+        case EnableRule::CanUndo:
+            return doc_.CanUndo();
+        case EnableRule::CanRedo:
+            return doc_.CanRedo();
     }
     return false;
 }

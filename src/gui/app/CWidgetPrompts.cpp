@@ -7,6 +7,7 @@
 
 #include "app/AppTexts.h"
 #include "document/DlgCompMess.h"
+#include "document/DlgCriteria.h"
 #include "document/DlgNewPoint.h"
 
 CorvanePrompts::Answer CWidgetPrompts::Ask(const QString& text, Buttons buttons) {
@@ -88,5 +89,14 @@ bool CWidgetPrompts::RunMemberDialog(corvane::MemberInfo& member) {
         return false;
     }
     member = dialog.Result();
+    return true;
+}
+
+bool CWidgetPrompts::RunCriteriaDialog(CriteriaDialogData& data) {
+    DlgCriteria dialog(data, *this, parent_);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    data = dialog.Result();
     return true;
 }

@@ -19,6 +19,7 @@ public:
                          const QString& defaultSuffix, bool confirmOverwrite) override;
     bool RunPointDialog(PointDialogData& data) override;
     bool RunMemberDialog(corvane::MemberInfo& member) override;
+    bool RunCriteriaDialog(CriteriaDialogData& data) override;
 
 private:
     QPointer<QWidget> parent_;

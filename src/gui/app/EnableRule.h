@@ -15,4 +15,7 @@ enum class EnableRule {
     // The current zone has more than one point and a selected one (edit and
     // delete point).
     SelectedPoint,
+    // A step to take back or to do again, and no long computation runs.
+    CanUndo,
+    CanRedo,
 };

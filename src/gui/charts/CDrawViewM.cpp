@@ -190,8 +190,15 @@ void CDrawViewM::OnSetColourTable() {
     if (modal::Exec(dialog) != QDialog::Accepted) {
         return;
     }
-    *scheme = dialog.selected();
-    doc_.SetModifiedFlag(true);
+    const int selected = dialog.selected();
+    const DisplayItem item = mode_;
+    if (!doc_.ApplyUndoableEdit(QStringLiteral("设置颜色表"), corvane::EditScope::Zone, -1,
+                                [&](corvane::Project& p) {
+                                    *corvane::ItemScheme(*p.ResolveZone(-1), item) = selected;
+                                    return true;
+                                })) {
+        return;
+    }
     chart_->Compute(CDrawView::kRefresh);
     update();
 }
@@ -215,8 +222,16 @@ void CDrawViewM::OnEditLevels() {
     if (modal::Exec(dialog) != QDialog::Accepted) {
         return;
     }
-    (contour ? zone->contourLevels : zone->segments) = dialog.Values();
-    doc_.SetModifiedFlag(true);
+    const std::vector<float> values = dialog.Values();
+    if (!doc_.ApplyUndoableEdit(
+            contour ? QStringLiteral("设置等值线值") : QStringLiteral("设置等值区分段"),
+            corvane::EditScope::Zone, -1, [&](corvane::Project& p) {
+                corvane::ZoneRecord& z = *p.ResolveZone(-1);
+                (contour ? z.contourLevels : z.segments) = values;
+                return true;
+            })) {
+        return;
+    }
     chart_->Compute(CDrawView::kRefresh);
     update();
 }
@@ -230,8 +245,16 @@ void CDrawViewM::OnModeSetting() {
     if (modal::Exec(dialog) != QDialog::Accepted) {
         return;
     }
-    (mode_ == DisplayItem::ZoneSpectrum ? zone->modeZone : zone->modeSimulated) = dialog.method();
-    doc_.SetModifiedFlag(true);
+    const int method = dialog.method();
+    const bool zoneSpectrum = mode_ == DisplayItem::ZoneSpectrum;
+    if (!doc_.ApplyUndoableEdit(QStringLiteral("模式设置"), corvane::EditScope::Zone, -1,
+                                [&](corvane::Project& p) {
+                                    corvane::ZoneRecord& z = *p.ResolveZone(-1);
+                                    (zoneSpectrum ? z.modeZone : z.modeSimulated) = method;
+                                    return true;
+                                })) {
+        return;
+    }
     chart_->Compute(CDrawView::kDataChanged);
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "assessment/ZoneStatistics.h"
+#include "document/CProjectEditCommand.h"
 #include "document/ProjectFile.h"
 #include "platform/BmpWriter.h"
 #include "platform/SystemErrorText.h"
@@ -26,11 +27,20 @@ QString WithReason(const QString& text, const std::string& reason) {
 }  // namespace
 
 CCorvaneDoc::CCorvaneDoc(CorvanePrompts& prompts, QObject* parent)
-    : QObject(parent), prompts_(prompts) {}
+    : QObject(parent), prompts_(prompts) {
+    connect(&undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        modified_ = !clean;
+        emit StateChanged();
+    });
+    // The undo and redo commands are enabled by the stack's state.
+    connect(&undoStack_, &QUndoStack::indexChanged, this, &CCorvaneDoc::StateChanged);
+}
 
 void CCorvaneDoc::ReplaceProject(corvane::Project&& project) {
     project_ = std::move(project);
     ++projectSerial_;
+    // The steps of the previous project cannot be taken back into this one.
+    undoStack_.clear();
 }
 
 void CCorvaneDoc::SetBusy(bool busy) {
@@ -52,6 +62,12 @@ void CCorvaneDoc::ReleaseBusy() {
 }
 
 void CCorvaneDoc::SetModifiedFlag(bool modified) {
+    // A change outside the undo steps: no undo leads back to the saved state.
+    if (modified) {
+        undoStack_.resetClean();
+    } else {
+        undoStack_.setClean();
+    }
     if (modified_ != modified) {
         modified_ = modified;
         emit StateChanged();
@@ -180,6 +196,7 @@ bool CCorvaneDoc::DoSave(const QString& path) {
         return false;
     }
     path_ = QFileInfo(path).absoluteFilePath();
+    undoStack_.setClean();
     modified_ = false;
     emit StateChanged();
     emit RecentFileUsed(path_);
@@ -256,6 +273,7 @@ bool CCorvaneDoc::SaveModified(const QString& question) {
 
 void CCorvaneDoc::ForgetPathName() {
     path_.clear();
+    undoStack_.setClean();
     modified_ = false;
     emit StateChanged();
 }
@@ -273,13 +291,90 @@ bool CCorvaneDoc::CanCloseFrame() {
     return SaveModified();
 }
 
+// ---- undo and redo ----
+
+bool CCorvaneDoc::ApplyUndoableEdit(const QString& text, corvane::EditScope scope, int zone,
+                                    const std::function<bool(corvane::Project&)>& edit) {
+    if (busy_) {
+        return false;
+    }
+    if (zone < 0) {
+        zone = project_.currentZone;
+    }
+    corvane::ProjectSnapshot before = corvane::ProjectSnapshot::Capture(project_, scope, zone);
+    if (!edit(project_)) {
+        return false;
+    }
+    corvane::ProjectSnapshot after = corvane::ProjectSnapshot::Capture(project_, scope, zone);
+    RecomputeStats(after);
+    if (after.SameAs(before)) {
+        return false;
+    }
+    undoStack_.push(new CProjectEditCommand(*this, text, std::move(before), std::move(after)));
+    emit StateChanged();
+    return true;
+}
+
+void CCorvaneDoc::RecomputeStats(const corvane::ProjectSnapshot& changed) {
+    switch (changed.Scope()) {
+        case corvane::EditScope::Header:
+        case corvane::EditScope::AllZones:
+            // The criteria and the electrode judge every zone.
+            corvane::ComputeAllZoneStats(project_);
+            break;
+        case corvane::EditScope::Zone:
+            corvane::ComputeZoneStats(project_, changed.ZoneIndex());
+            break;
+        case corvane::EditScope::Ticks:
+            break;
+    }
+}
+
+void CCorvaneDoc::RestoreSnapshot(const corvane::ProjectSnapshot& snapshot) {
+    snapshot.Restore(project_);
+    RecomputeStats(snapshot);
+    if (snapshot.Scope() == corvane::EditScope::Ticks) {
+        emit TicksRestored();
+    }
+}
+
+void CCorvaneDoc::ShowRestoredState() {
+    updateFromView = 0;
+    updateKind = kDataChanged;
+    UpdateAllViewsAndToolbar();
+}
+
+void CCorvaneDoc::OnUndo() {
+    TakeUndoStep(true);
+}
+
+void CCorvaneDoc::OnRedo() {
+    TakeUndoStep(false);
+}
+
+void CCorvaneDoc::TakeUndoStep(bool back) {
+    // What is being typed or ticked is a step of its own, taken back first.
+    if (busy_ || !CommitPendingEdits()) {
+        return;
+    }
+    RequestCommitTicks();
+    if (!(back ? CanUndo() : CanRedo())) {
+        return;
+    }
+    if (back) {
+        undoStack_.undo();
+    } else {
+        undoStack_.redo();
+    }
+    ShowRestoredState();
+}
+
 // ---- editing commands ----
 
 void CCorvaneDoc::EndZoneEdit() {
     updateFromView = 0;
     updateKind = kDataChanged;
     UpdateAllViewsAndToolbar();
-    SetModifiedFlag();
 }
 
 int CCorvaneDoc::InsertZones(std::vector<corvane::ZoneRecord> zones) {
@@ -288,14 +383,19 @@ int CCorvaneDoc::InsertZones(std::vector<corvane::ZoneRecord> zones) {
     }
     RequestCommitTicks();
     const int first = project_.ZoneCount();
-    for (corvane::ZoneRecord& zone : zones) {
-        corvane::ComputeZoneStats(zone);
-        project_.zones.push_back(std::move(zone));
+    const bool added = ApplyUndoableEdit(QStringLiteral("导入测区"), corvane::EditScope::AllZones,
+                                         -1, [&](corvane::Project& p) {
+                                             for (corvane::ZoneRecord& zone : zones) {
+                                                 p.zones.push_back(std::move(zone));
+                                             }
+                                             p.CountTickedZones();
+                                             return true;
+                                         });
+    if (!added) {
+        return -1;
     }
-    project_.CountTickedZones();
     project_.currentZone = first;
     EndZoneEdit();
-    emit StateChanged();
     return first;
 }
 
@@ -307,9 +407,33 @@ void CCorvaneDoc::OnMemberInfo() {
     if (!prompts_.RunMemberDialog(member)) {
         return;
     }
-    project_.header.member = member;
+    ApplyUndoableEdit(QStringLiteral("构件信息"), corvane::EditScope::Header, -1,
+                      [&](corvane::Project& p) {
+                          p.header.member = member;
+                          return true;
+                      });
     emit MemberBoxesRefresh();
-    SetModifiedFlag();
+}
+
+void CCorvaneDoc::OnCriteria() {
+    if (busy_ || !HasZones()) {
+        return;
+    }
+    CriteriaDialogData data{project_.header.criteria, project_.header.electrode};
+    if (!prompts_.RunCriteriaDialog(data)) {
+        return;
+    }
+    const bool changed = ApplyUndoableEdit(QStringLiteral("判定标准"), corvane::EditScope::Header,
+                                           -1, [&](corvane::Project& p) {
+                                               p.header.criteria = data.criteria;
+                                               p.header.electrode = data.electrode;
+                                               return true;
+                                           });
+    if (changed) {
+        updateFromView = 0;
+        updateKind = kDataChanged;
+        UpdateAllViewsAndToolbar();
+    }
 }
 
 void CCorvaneDoc::OnAddPoint() {
@@ -321,13 +445,13 @@ void CCorvaneDoc::OnAddPoint() {
     data.spacingX = project_.zones[static_cast<std::size_t>(zoneIndex)].spacingX;
     data.spacingY = project_.zones[static_cast<std::size_t>(zoneIndex)].spacingY;
     data.positionEditable = true;
+    bool overwrite = false;
     for (;;) {
         if (!prompts_.RunPointDialog(data) || !project_.HasZone(zoneIndex)) {
             return;
         }
-        corvane::ZoneRecord& zone = project_.zones[static_cast<std::size_t>(zoneIndex)];
+        const corvane::ZoneRecord& zone = project_.zones[static_cast<std::size_t>(zoneIndex)];
         if (corvane::FindPointAt(zone, data.x, data.y) < 0) {
-            corvane::AppendPoint(zone, {data.x, data.y, data.potential});
             break;
         }
         const CorvanePrompts::Answer answer =
@@ -337,11 +461,21 @@ void CCorvaneDoc::OnAddPoint() {
             return;
         }
         if (answer == CorvanePrompts::Answer::Yes) {
-            corvane::OverwritePointsAt(zone, data.x, data.y, data.potential);
+            overwrite = true;
             break;
         }
         // No: the dialog opens again with the values just entered.
     }
+    ApplyUndoableEdit(overwrite ? QStringLiteral("覆盖测点") : QStringLiteral("添加测点"),
+                      corvane::EditScope::Zone, zoneIndex, [&](corvane::Project& p) {
+                          corvane::ZoneRecord& zone = p.zones[static_cast<std::size_t>(zoneIndex)];
+                          if (overwrite) {
+                              corvane::OverwritePointsAt(zone, data.x, data.y, data.potential);
+                          } else {
+                              corvane::AppendPoint(zone, {data.x, data.y, data.potential});
+                          }
+                          return true;
+                      });
     EndZoneEdit();
 }
 
@@ -361,8 +495,11 @@ void CCorvaneDoc::OnEditPoint() {
     if (!prompts_.RunPointDialog(data)) {
         return;
     }
-    zone = CurrentZone();
-    if (zone && corvane::SetCurrentPointPotential(*zone, data.potential)) {
+    if (CurrentZone() && ApplyUndoableEdit(QStringLiteral("编辑测点"), corvane::EditScope::Zone, -1,
+                                           [&](corvane::Project& p) {
+                                               return corvane::SetCurrentPointPotential(
+                                                   *p.ResolveZone(-1), data.potential);
+                                           })) {
         EndZoneEdit();
     }
 }
@@ -375,8 +512,10 @@ void CCorvaneDoc::OnDeletePoint() {
         CorvanePrompts::Answer::Yes) {
         return;
     }
-    corvane::ZoneRecord* zone = CurrentZone();
-    if (zone && corvane::DeleteCurrentPoint(*zone)) {
+    if (CurrentZone() &&
+        ApplyUndoableEdit(
+            QStringLiteral("删除测点"), corvane::EditScope::Zone, -1,
+            [](corvane::Project& p) { return corvane::DeleteCurrentPoint(*p.ResolveZone(-1)); })) {
         EndZoneEdit();
     }
 }
@@ -386,12 +525,16 @@ bool CCorvaneDoc::EditSelectedPointValue(int potential) {
     if (busy_ || !zone || zone->currentPoint < 0 || zone->currentPoint >= zone->PointCount()) {
         return false;
     }
-    corvane::PointRecord& point = zone->points[static_cast<std::size_t>(zone->currentPoint)];
+    const corvane::PointRecord& point = zone->points[static_cast<std::size_t>(zone->currentPoint)];
     if (point.potential == potential) {
         return false;
     }
-    point.potential = potential;
-    SetModifiedFlag();
+    ApplyUndoableEdit(QStringLiteral("修改电位值"), corvane::EditScope::Zone, -1,
+                      [&](corvane::Project& p) {
+                          corvane::ZoneRecord& z = *p.ResolveZone(-1);
+                          z.points[static_cast<std::size_t>(z.currentPoint)].potential = potential;
+                          return true;
+                      });
     // The chart that sent the value drives the update: the zone list keeps its rows.
     updateFromView = 1;
     updateKind = kDataChanged;
@@ -413,11 +556,13 @@ bool CCorvaneDoc::SetDisplayRatio(int item, int ratio) {
 
 void CCorvaneDoc::SetMemberBoxText(int which, const QString& text) {
     if (HasZones() && !busy_) {
-        corvane::FixedText<32>& field =
-            which == 0 ? project_.header.member.memberName : project_.header.member.memberDesc;
-        if (corvane::SetMemberText(field, text.toStdString())) {
-            SetModifiedFlag();
-        }
+        ApplyUndoableEdit(which == 0 ? QStringLiteral("构件名称") : QStringLiteral("构件描述"),
+                          corvane::EditScope::Header, -1, [&](corvane::Project& p) {
+                              corvane::FixedText<32>& field = which == 0
+                                                                  ? p.header.member.memberName
+                                                                  : p.header.member.memberDesc;
+                              return corvane::SetMemberText(field, text.toStdString());
+                          });
     }
     // The box shows what the document holds: the cut text, or the old text
     // when the edit was refused.
@@ -429,10 +574,12 @@ void CCorvaneDoc::ApplyZoneParameters(const corvane::ZoneParameters& values, boo
     if (busy_ || !zone) {
         return;
     }
-    if (!corvane::ApplyZoneParameters(*zone, values, fromTestTypeBox)) {
+    if (!ApplyUndoableEdit(
+            QStringLiteral("测区参数"), corvane::EditScope::Zone, -1, [&](corvane::Project& p) {
+                return corvane::ApplyZoneParameters(*p.ResolveZone(-1), values, fromTestTypeBox);
+            })) {
         return;
     }
-    SetModifiedFlag();
     updateFromView = 0;
     updateKind = kDataChanged;
     UpdateAllViewsAndToolbar();
@@ -442,14 +589,19 @@ void CCorvaneDoc::CommitTicks(const std::vector<bool>& ticks) {
     if (!HasZones()) {
         return;
     }
-    const std::size_t n = std::min(ticks.size(), project_.zones.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int value = ticks[i] ? 1 : 0;
-        if ((project_.zones[i].ticked != 0) != (value != 0)) {
-            project_.zones[i].ticked = value;
-            SetModifiedFlag();
-        }
-    }
+    ApplyUndoableEdit(QStringLiteral("勾选测区"), corvane::EditScope::Ticks, -1,
+                      [&](corvane::Project& p) {
+                          bool changed = false;
+                          const std::size_t n = std::min(ticks.size(), p.zones.size());
+                          for (std::size_t i = 0; i < n; ++i) {
+                              const int value = ticks[i] ? 1 : 0;
+                              if ((p.zones[i].ticked != 0) != (value != 0)) {
+                                  p.zones[i].ticked = value;
+                                  changed = true;
+                              }
+                          }
+                          return changed;
+                      });
     project_.CountTickedZones();
 }
 

@@ -4,11 +4,13 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QUndoStack>
 #include <functional>
 #include <vector>
 
 #include "document/CorvanePrompts.h"
 #include "document/Project.h"
+#include "document/ProjectSnapshot.h"
 #include "document/ZoneEditing.h"
 
 // The open project and everything the views share about it. It owns the
@@ -93,8 +95,28 @@ public:
     // the save-changes question.
     bool CanCloseFrame();
 
+    // Undo and redo. Every change the user makes to the stored project goes
+    // through ApplyUndoableEdit: it captures the part of the project that
+    // `scope` names (the zone `zone` for EditScope::Zone, -1 the current one),
+    // runs `edit` on the project, captures the part again and, when `edit`
+    // returns true and something changed, pushes one step named `text` onto
+    // the undo stack; the project is then modified until the stack returns to
+    // the state of the last save. The caller updates the views as after any
+    // edit; the statistics of the changed part are already recomputed.
+    // Returns whether a step was pushed; nothing runs while busy.
+    bool ApplyUndoableEdit(const QString& text, corvane::EditScope scope, int zone,
+                           const std::function<bool(corvane::Project&)>& edit);
+    QUndoStack& undoStack() { return undoStack_; }
+    bool CanUndo() const { return !busy_ && undoStack_.canUndo(); }
+    bool CanRedo() const { return !busy_ && undoStack_.canRedo(); }
+    void OnUndo();
+    void OnRedo();
+    // The undo stack puts a captured part back through this.
+    void RestoreSnapshot(const corvane::ProjectSnapshot& snapshot);
+
     // Editing commands.
     void OnMemberInfo();
+    void OnCriteria();
     void OnAddPoint();
     void OnEditPoint();
     void OnDeletePoint();
@@ -115,9 +137,9 @@ public:
     // The zone-parameters panel's apply; `fromTestTypeBox` when the test-type
     // box changed its selection.
     void ApplyZoneParameters(const corvane::ZoneParameters& values, bool fromTestTypeBox);
-    // Adds zones after the existing ones (an import of points from a file):
-    // the zone list's ticks are committed first, the first new zone becomes
-    // the current one, the views update and the project is modified. Returns
+    // Adds zones after the existing ones (an import of points from a file)
+    // as one undoable step: the zone list's ticks are committed first, the
+    // first new zone becomes the current one and the views update. Returns
     // the index of the first new zone; -1 (nothing changed) while busy or
     // for no zones.
     int InsertZones(std::vector<corvane::ZoneRecord> zones);
@@ -150,10 +172,15 @@ signals:
     void StatusTextChanged(const QString& text);
     void RecentFileUsed(const QString& path);
     void RecentFileFailed(const QString& path);
+    // An undo or redo put the zones' tick flags back: the zone list shows them.
+    void TicksRestored();
 
 private:
     bool DoSave(const QString& path);
     void EndZoneEdit();
+    void RecomputeStats(const corvane::ProjectSnapshot& changed);
+    void ShowRestoredState();
+    void TakeUndoStep(bool back);
 
     CorvanePrompts& prompts_;
     corvane::Project project_;
@@ -164,4 +191,5 @@ private:
     QString path_;
     std::function<QImage(const QRect&)> grabber_;
     std::function<bool()> committer_;
+    QUndoStack undoStack_;
 };

@@ -1,10 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <array>
+
+#include "document/CorrosionCriteria.h"
+#include "document/ReferenceElectrode.h"
 
 namespace corvane {
 struct MemberInfo;
 }
+
+// What the criteria dialog shows and returns: both judgement scales and the
+// project's reference electrode.
+struct CriteriaDialogData {
+    std::array<corvane::CorrosionCriteria, 2> criteria;
+    corvane::ReferenceElectrode electrode = corvane::ReferenceElectrode::CopperSulphate;
+};
 
 // What the point dialog shows and returns.
 struct PointDialogData {
@@ -44,4 +55,5 @@ public:
     // The modal editing dialogs; false means Cancel and leaves the data alone.
     virtual bool RunPointDialog(PointDialogData& data) = 0;
     virtual bool RunMemberDialog(corvane::MemberInfo& member) = 0;
+    virtual bool RunCriteriaDialog(CriteriaDialogData& data) = 0;
 };

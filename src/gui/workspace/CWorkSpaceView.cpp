@@ -65,6 +65,7 @@ CWorkSpaceView::CWorkSpaceView(CCorvaneDoc& doc, QWidget* parent) : QWidget(pare
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &CWorkSpaceView::SelectZoneFromList);
     connect(&doc_, &CCorvaneDoc::ViewsUpdated, this, &CWorkSpaceView::OnViewsUpdated);
     connect(&doc_, &CCorvaneDoc::CommitTicksRequested, this, &CWorkSpaceView::CommitTicks);
+    connect(&doc_, &CCorvaneDoc::TicksRestored, this, &CWorkSpaceView::ShowStoredTicks);
     RefreshZoneList();
 }
 
@@ -157,6 +158,19 @@ void CWorkSpaceView::CommitTicks() {
         ticks.push_back(list_->topLevelItem(i)->checkState(0) == Qt::Checked);
     }
     doc_.CommitTicks(ticks);
+}
+
+void CWorkSpaceView::ShowStoredTicks() {
+    const corvane::Project& project = doc_.project();
+    if (list_->topLevelItemCount() != project.ZoneCount()) {
+        return;
+    }
+    filling_ = true;
+    for (int i = 0; i < project.ZoneCount(); ++i) {
+        const bool ticked = project.zones[static_cast<std::size_t>(i)].ticked != 0;
+        list_->topLevelItem(i)->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    filling_ = false;
 }
 
 void CWorkSpaceView::TogglePanel(Panel panel) {

@@ -25,6 +25,8 @@ public:
     // Copies the tick boxes into the zones (the document marks itself
     // modified when one changed).
     void CommitTicks();
+    // The zones' stored ticks in the tick boxes (after an undo or redo).
+    void ShowStoredTicks();
     void TogglePanel(Panel panel);
     bool IsPanelExpanded(Panel panel) const { return expanded_[panel]; }
 

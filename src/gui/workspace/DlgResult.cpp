@@ -39,7 +39,7 @@ DlgResult::DlgResult(CCorvaneDoc& doc, QWidget* parent) : QWidget(parent), doc_(
     info->setColumnStretch(1, 1);
 
     // The table's columns keep a quarter of the width each, whatever their texts.
-    auto* table = new QGridLayout;
+    auto* table = table_ = new QGridLayout;
     table->setSpacing(0);
     const QString headers[4] = {QStringLiteral("电位水平(mV)"), QStringLiteral("测点数n"),
                                 QStringLiteral("比例n/N"), QStringLiteral("锈蚀概率")};
@@ -47,12 +47,7 @@ DlgResult::DlgResult(CCorvaneDoc& doc, QWidget* parent) : QWidget(parent), doc_(
         table->addWidget(Cell(headers[c], this), 0, c);
         table->setColumnStretch(c, 1);
     }
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            cells_[r][c] = Cell(QString(), this);
-            table->addWidget(cells_[r][c], 1 + r, c);
-        }
-    }
+    SetRowCount(3);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(info);
     layout->addLayout(table);
@@ -64,16 +59,47 @@ void DlgResult::UpdateFromDocument() {
     // Without a current zone the panel is empty rather than showing a zone
     // that is no longer there.
     const corvane::ResultPanelTexts t =
-        zone ? corvane::MakeResultPanelTexts(*zone) : corvane::ResultPanelTexts{};
+        zone ? corvane::MakeResultPanelTexts(*zone, doc_.project().header)
+             : corvane::ResultPanelTexts{};
+    if (zone) {
+        SetRowCount(static_cast<int>(t.rows.size()));
+    }
     total_->setText(Q(t.pointTotal));
     mean_->setText(Q(t.mean));
     range_->setText(Q(t.range));
-    for (int r = 0; r < 3; ++r) {
-        const corvane::ResultRow& row = t.rows[static_cast<std::size_t>(r)];
+    for (int r = 0; r < rowCount(); ++r) {
+        const corvane::ResultRow row = r < static_cast<int>(t.rows.size())
+                                           ? t.rows[static_cast<std::size_t>(r)]
+                                           : corvane::ResultRow{};
         cells_[r][0]->setText(Q(row.level));
         cells_[r][1]->setText(Q(row.count));
         cells_[r][2]->setText(Q(row.ratio));
         cells_[r][3]->setText(Q(row.probability));
     }
     setEnabled(zone != nullptr);
+}
+
+QLabel* DlgResult::cell(int row, int column) const {
+    if (row < 0 || row >= rowCount() || column < 0 || column >= 4) {
+        return nullptr;
+    }
+    return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+void DlgResult::SetRowCount(int rows) {
+    while (rowCount() > rows) {
+        for (QLabel* label : cells_.back()) {
+            delete label;
+        }
+        cells_.pop_back();
+    }
+    while (rowCount() < rows) {
+        const int r = rowCount();
+        std::array<QLabel*, 4> row{};
+        for (int c = 0; c < 4; ++c) {
+            row[static_cast<std::size_t>(c)] = Cell(QString(), this);
+            table_->addWidget(row[static_cast<std::size_t>(c)], 1 + r, c);
+        }
+        cells_.push_back(row);
+    }
 }

@@ -2,12 +2,14 @@
 
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class QLabel;
 class CCorvaneDoc;
 
 // The result-statistics panel: the current zone's point total, mean, range
-// and the three-class table. Its four columns keep their share of the width.
+// and the class table, one row per class of the project's criteria. Its four columns keep their
+// share of the width.
 class DlgResult : public QWidget {
     Q_OBJECT
 public:
@@ -19,13 +21,18 @@ public:
     QLabel* pointTotalLabel() const { return total_; }
     QLabel* meanLabel() const { return mean_; }
     QLabel* rangeLabel() const { return range_; }
-    // Row 0..2, column 0 level, 1 count, 2 ratio, 3 probability.
-    QLabel* cell(int row, int column) const { return cells_[row][column]; }
+    // Column 0 level, 1 count, 2 ratio, 3 probability; null for a row the
+    // table does not have.
+    QLabel* cell(int row, int column) const;
+    int rowCount() const { return static_cast<int>(cells_.size()); }
 
 private:
     CCorvaneDoc& doc_;
     QLabel* total_;
     QLabel* mean_;
     QLabel* range_;
-    std::array<std::array<QLabel*, 4>, 3> cells_{};
+    void SetRowCount(int rows);
+
+    class QGridLayout* table_;
+    std::vector<std::array<QLabel*, 4>> cells_;
 };

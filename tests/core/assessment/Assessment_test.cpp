@@ -48,15 +48,9 @@ TEST(ZoneStatistics, ClassBoundariesOfBothScales) {
     };
     for (const Case& c : cases) {
         const ZoneRecord z = ZoneOf(c.testType, {c.value});
-        std::array<int, 3> expected{};
+        std::vector<int> expected(3, 0);
         expected[static_cast<std::size_t>(c.row)] = 1;
         EXPECT_EQ(ResultClassCounts(z), expected) << "type " << c.testType << " value " << c.value;
-        // The other scale's counts stay zero.
-        const ZoneStats& s = z.stats;
-        const int other = c.testType == 0
-                              ? s.countGradOver200 + s.countGrad150To200 + s.countGradUpTo150
-                              : s.countPotAbove200 + s.countPot200To350 + s.countPotBelow350;
-        EXPECT_EQ(other, 0);
     }
 }
 
@@ -75,7 +69,9 @@ TEST(ZoneStatistics, ExtremesAndTruncatedMean) {
     ZoneRecord empty = ZoneOf(0, {-500});
     empty.points.clear();
     ComputeZoneStats(empty);
-    EXPECT_EQ(empty.stats, ZoneStats{});
+    ZoneStats nothing;
+    nothing.classes = 3;
+    EXPECT_EQ(empty.stats, nothing);
 }
 
 TEST(ZoneStatistics, ProjectFormResolvesTheCurrentZone) {
@@ -83,10 +79,10 @@ TEST(ZoneStatistics, ProjectFormResolvesTheCurrentZone) {
     p.zones = {ZoneOf(0, {}), ZoneOf(0, {})};
     p.zones[1].points = {{0, 0, -400}};
     ComputeZoneStats(p, -1);  // no current zone: nothing
-    EXPECT_EQ(p.zones[1].stats.countPotBelow350, 0);
+    EXPECT_EQ(p.zones[1].stats.classCount[0], 0);
     p.currentZone = 1;
     ComputeZoneStats(p, -1);
-    EXPECT_EQ(p.zones[1].stats.countPotBelow350, 1);
+    EXPECT_EQ(p.zones[1].stats.classCount[0], 1);
     ComputeZoneStats(p, 2);  // out of range: nothing, no crash
 }
 

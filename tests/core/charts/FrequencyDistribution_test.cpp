@@ -114,6 +114,11 @@ TEST(FrequencyDistribution, CriteriaValuesFollowTheProjectsCriteria) {
     h.criteria[0].levelCount = 3;
     h.criteria[0].threshold = {500, 350, 200};
     EXPECT_EQ(CriteriaValues(h, kPotentialTest), (std::vector<int>{-500, -350, -200}));
+    // Read against a calomel electrode, -350 on the copper/copper-sulphate
+    // scale is -275; gradients do not move.
+    h.electrode = ReferenceElectrode::Calomel;
+    EXPECT_EQ(CriteriaValues(h, kPotentialTest), (std::vector<int>{-425, -275, -125}));
+    EXPECT_EQ(CriteriaValues(h, kGradientTest), (std::vector<int>{-200, -150, 150, 200}));
     h.criteria[0].levelCount = 0;
     EXPECT_TRUE(CriteriaValues(h, kPotentialTest).empty());
 }

@@ -6,6 +6,7 @@
 
 #include "TempDir.h"
 #include "XsyBuilder.h"
+#include "assessment/CriteriaTable.h"
 #include "document/ProjectFile.h"
 #include "text/GbkText.h"
 
@@ -246,18 +247,19 @@ TEST(ProjectFile, ReadsAFileFromAnotherWriter) {
     EXPECT_TRUE(a.contourLevels.empty());
     EXPECT_TRUE(a.grid1.Empty());
     EXPECT_EQ(a.PointCount(), 5);
-    EXPECT_EQ(a.stats.countPotAbove200, 2);  // -200 and +120
-    EXPECT_EQ(a.stats.countPot200To350, 2);  // -201 and -350
-    EXPECT_EQ(a.stats.countPotBelow350, 1);
+    EXPECT_EQ(a.stats.classCount[2], 2);  // -200 and +120
+    EXPECT_EQ(a.stats.classCount[1], 2);  // -201 and -350
+    EXPECT_EQ(a.stats.classCount[0], 1);
     EXPECT_EQ(a.stats.meanPotential, -196);  // -982 / 5 = -196.4
     const ZoneRecord& b = p.zones[1];
     EXPECT_EQ(b.testType, 7);
     EXPECT_EQ(b.segments, std::vector<float>{1.0f});
     EXPECT_EQ(b.grid2.data, (std::vector<float>{7.0f, 8.0f}));
     EXPECT_EQ(b.grid2.aux2, -9.0f);
-    EXPECT_EQ(b.stats.countGradUpTo150, 2);
-    EXPECT_EQ(b.stats.countGrad150To200, 2);
-    EXPECT_EQ(b.stats.countGradOver200, 1);
+    // Judged on the file's own one-level gradient scale: beyond 180 or not.
+    EXPECT_EQ(b.stats.classes, 2);
+    EXPECT_EQ(b.stats.classCount[1], 3);  // 150, 151, -150
+    EXPECT_EQ(b.stats.classCount[0], 2);  // 200, 201
     EXPECT_EQ(p.tickedZoneCount, 1);
 
     // Written back, the reserved junk is gone and the rest is the same.
@@ -342,4 +344,67 @@ TEST(ProjectFile, SelectSaveChecksOnlyTheZonesItWrites) {
     const SaveResult both = SaveTickedZonesFile(dir.File("both.xsy"), p);
     EXPECT_FALSE(both.ok);
     EXPECT_NE(both.error.find("zone 2"), std::string::npos) << both.error;
+}
+
+TEST(ProjectFile, ElectrodeLivesInTheHeadersReservedBlock) {
+    // Copper/copper-sulphate leaves the block all zeros: the file is the one
+    // built field by field without any electrode.
+    Project p = RichProject();
+    const auto plain = StoreProject(p);
+    for (std::size_t i = 2497; i < kHeaderSize; ++i)
+        ASSERT_EQ(plain[i], 0) << i;
+
+    for (ReferenceElectrode e : {ReferenceElectrode::SilverChloride, ReferenceElectrode::Calomel}) {
+        p.header.electrode = e;
+        const auto bytes = StoreProject(p);
+        ASSERT_EQ(bytes.size(), plain.size());
+        // Only the reserved block differs: a reader that skips it reads the same project.
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (i < 2497 || i >= kHeaderSize)
+                ASSERT_EQ(bytes[i], plain[i]) << i;
+        Project loaded;
+        ASSERT_EQ(LoadProject(bytes, loaded), LoadStatus::Ok);
+        EXPECT_EQ(loaded.header.electrode, e);
+        EXPECT_EQ(StoreProject(loaded), bytes);
+    }
+
+    // A block with stray bytes or an unknown code reads as copper/copper-sulphate.
+    auto bytes = StoreProject(p);
+    bytes[2497 + 8] = 7;
+    Project loaded;
+    ASSERT_EQ(LoadProject(bytes, loaded), LoadStatus::Ok);
+    EXPECT_EQ(loaded.header.electrode, ReferenceElectrode::CopperSulphate);
+    bytes[2497] = 'X';
+    bytes[2497 + 8] = 2;
+    ASSERT_EQ(LoadProject(bytes, loaded), LoadStatus::Ok);
+    EXPECT_EQ(loaded.header.electrode, ReferenceElectrode::CopperSulphate);
+}
+
+TEST(ProjectFile, EditedCriteriaRoundTripByteForByte) {
+    const auto original = StoreProject(RichProject());
+    Project p;
+    ASSERT_EQ(LoadProject(original, p), LoadStatus::Ok);
+    // Written back through the editor's table unchanged: the same bytes.
+    for (CorrosionCriteria& c : p.header.criteria)
+        StoreCriteriaTable(TableOf(c), c);
+    EXPECT_EQ(StoreProject(p), original);
+
+    // Edited: saved, loaded and saved again gives the same bytes, and the
+    // loaded project judges with the edited scale.
+    StoreCriteriaTable(PresetPotentialTable(CriteriaPreset::AstmC876), p.header.criteria[0]);
+    StoreCriteriaTable({{250, 120}, {85, 40, 15}, {"高", "中", "低"}}, p.header.criteria[1]);
+    p.header.electrode = ReferenceElectrode::Calomel;
+    const auto edited = StoreProject(p);
+    EXPECT_NE(edited, original);
+    Project again;
+    ASSERT_EQ(LoadProject(edited, again), LoadStatus::Ok);
+    EXPECT_EQ(again.header, p.header);
+    EXPECT_EQ(StoreProject(again), edited);
+    EXPECT_EQ(TableOf(again.header.criteria[0]), PresetPotentialTable(CriteriaPreset::AstmC876));
+    // Zone A is a gradient zone of -120, 180 and -260 mV: one in each class
+    // of the edited 250 / 120 scale (120 itself lies within).
+    const ZoneStats& s = again.zones[0].stats;
+    EXPECT_EQ(s.classes, 3);
+    EXPECT_EQ(std::vector<int>(s.classCount.begin(), s.classCount.begin() + 3),
+              (std::vector<int>{1, 1, 1}));
 }

@@ -36,7 +36,6 @@ TEST(ZoneCsv, ExportThenImportOfTheBridgeDeckGivesTheSamePointsAndSpacings) {
         EXPECT_EQ(zones[k].zoneName.Utf8(), std::to_string(measured[k] + 1));
         EXPECT_EQ(zones[k].spacingX, original.spacingX);
         EXPECT_EQ(zones[k].spacingY, original.spacingY);
-        EXPECT_EQ(zones[k].stats.minPotential, original.stats.minPotential);
     }
 }
 
@@ -61,9 +60,18 @@ TEST(ZoneCsv, ExportWritesTickedZonesWithClassesFromTheProjectsCriteria) {
                                  "3,1,0,20,180,钢筋发生锈蚀的概率为50%，可能存在锈蚀现象,50%\r\n";
     EXPECT_EQ(ZonePointsCsv(project), expected);
 
-    // A changed threshold moves the class and probability with it.
+    // A changed threshold moves the class and probability with it, and so
+    // does the electrode: -300 against calomel is -375 on the
+    // copper/copper-sulphate scale.
     project.header.criteria[0].threshold = {240, 200};
     EXPECT_NE(ZonePointsCsv(project).find("1,2,20,0,-250,钢筋发生锈蚀的概率为95%,95%"),
+              std::string::npos);
+    project.header.criteria[0].threshold = {350, 200};
+    project.zones[0].points[1].potential = -300;
+    EXPECT_NE(ZonePointsCsv(project).find("1,2,20,0,-300,钢筋发生锈蚀的概率为50%"),
+              std::string::npos);
+    project.header.electrode = ReferenceElectrode::Calomel;
+    EXPECT_NE(ZonePointsCsv(project).find("1,2,20,0,-300,钢筋发生锈蚀的概率为95%,95%"),
               std::string::npos);
 }
 

@@ -106,3 +106,30 @@ TEST(ExcelReportScript, HasTickedZone) {
     p.zones.push_back(Zone("乙", kPotentialTest, true, {}));
     EXPECT_TRUE(HasTickedZone(p));
 }
+
+// Another electrode than copper/copper-sulphate: a line names it under the
+// test type of a potential zone, and the probabilities judge the readings
+// moved onto the copper/copper-sulphate scale (-280 against silver/silver
+// chloride is -399).
+TEST(ExcelReportScript, ElectrodeLineAndJudgementOnItsScale) {
+    Project p;
+    p.header.electrode = ReferenceElectrode::SilverChloride;
+    p.zones.push_back(Zone("甲", kPotentialTest, true, {{0, 0, -280}, {25, 0, -80}}));
+    p.zones.push_back(Zone("丙", kGradientTest, true, {{0, 0, -280}}));
+    RecordingWorkbook book;
+    ASSERT_TRUE(RunExcelReport(book, p));
+    auto at = [&](const std::string& call) {
+        return std::find(book.calls.begin(), book.calls.end(), call) != book.calls.end();
+    };
+    EXPECT_TRUE(at("Cell|4 1 测试类型：电位测试"));
+    EXPECT_TRUE(at("Cell|5 1 参比电极：银/氯化银电极"));
+    EXPECT_TRUE(at("Cell|6 1 测点间距：X=25(cm)，Y=30(cm)"));
+    EXPECT_TRUE(at("Cell|8 5 95%"));  // -399
+    EXPECT_TRUE(at("Cell|9 5 5%"));   // -199
+    // The gradient zone has no electrode line: its header is the usual five
+    // rows, and its gradient is judged as read (280 gives 50%; moved like a
+    // potential it would be 399 and 95%).
+    EXPECT_TRUE(at("Cell|13 1 测试类型：梯度测试"));
+    EXPECT_TRUE(at("Cell|14 1 测点间距：X=25(cm)，Y=30(cm)"));
+    EXPECT_TRUE(at("Cell|16 5 50%"));
+}

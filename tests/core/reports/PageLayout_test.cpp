@@ -369,3 +369,23 @@ TEST(PageLayout, EveryPointIsPrintedOnceInsideTheBody) {
 }
 
 }  // namespace
+
+TEST(PageLayout, ElectrodeLineBesideThePotentialTestType) {
+    Project project = Sheet({{true, 0}, {true, 0}});
+    project.zones[1].testType = kGradientTest;
+    const auto electrodeLines = [&] {
+        int n = 0;
+        for (const PageText& t : Texts(Page(project, PrintSettings{}, 1)))
+            n += t.text.rfind("参比电极：", 0) == 0;
+        return n;
+    };
+    EXPECT_EQ(electrodeLines(), 0);  // copper/copper-sulphate: the sheet as it always was
+    project.header.electrode = ReferenceElectrode::Calomel;
+    const std::vector<PageText> texts = Texts(Page(project, PrintSettings{}, 1));
+    const PageText* line = Find(texts, "参比电极：饱和甘汞电极");
+    const PageText* type = Find(texts, "测试类型：电位测试");
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(line->box.top, type->box.top);  // on the test type's line
+    EXPECT_EQ(electrodeLines(), 1);           // not beside the gradient zone
+}

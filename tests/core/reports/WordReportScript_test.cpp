@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "RecordingWordSession.h"
+#include "assessment/ZoneStatistics.h"
 #include "document/ProjectFile.h"
 #include "reports/WordReportScript.h"
 
@@ -270,6 +271,41 @@ TEST(WordReportScript, UserTextsAreTypedAsOneLine) {
     EXPECT_NE(std::find(word.calls.begin(), word.calls.end(),
                         "TypeText|测区名(描述信息)：A1 区(跨中底板)\n"),
               word.calls.end());
+}
+
+// The project's own scale: one table row per class with the scale's texts,
+// levels on the electrode's scale, and a line naming the electrode.
+TEST(WordReportScript, ZoneTableFollowsTheProjectsCriteriaAndElectrode) {
+    Project p = BridgeDeck();
+    for (ZoneRecord& z : p.zones) {
+        z.ticked = 0;
+    }
+    p.zones[0].ticked = 1;
+    p.zones[0].points = {{0, 0, -300}, {20, 0, -200}, {40, 0, -100}, {60, 0, 10}};
+    CorrosionCriteria& c = p.header.criteria[0];
+    c.levelCount = 3;
+    c.threshold[0] = 350;
+    c.threshold[1] = 250;
+    c.threshold[2] = 150;
+    const char* texts[] = {"甲", "乙", "丙", "丁"};
+    for (int i = 0; i < 4; ++i)
+        c.text[static_cast<std::size_t>(i)].SetUtf8(texts[i]);
+    p.header.electrode = ReferenceElectrode::Calomel;
+    ComputeAllZoneStats(p);
+
+    RecordingWordSession word;
+    ASSERT_TRUE(RunWordReport(word, p, Settings(), kToday));
+    const std::vector<std::string> calls = SectionCalls(word.calls);
+    EXPECT_EQ(Matching(calls, "TypeText|参比电极"),
+              std::vector<std::string>{"TypeText|参比电极：饱和甘汞电极\n"});
+    EXPECT_EQ(Matching(calls, "AddTable"), std::vector<std::string>{"AddTable|5 4 1 0"});
+    // On the copper/copper-sulphate scale the points are -375, -275, -175, -65.
+    EXPECT_EQ(Matching(calls, "SetCellText|0 2"),
+              (std::vector<std::string>{"SetCellText|0 2 1 大于-75", "SetCellText|0 2 2 1",
+                                        "SetCellText|0 2 3 25%", "SetCellText|0 2 4 丁"}));
+    EXPECT_EQ(Matching(calls, "SetCellText|0 5"),
+              (std::vector<std::string>{"SetCellText|0 5 1 小于-275", "SetCellText|0 5 2 1",
+                                        "SetCellText|0 5 3 25%", "SetCellText|0 5 4 甲"}));
 }
 
 namespace corvane {

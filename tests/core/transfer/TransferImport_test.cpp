@@ -60,9 +60,9 @@ TEST(TransferImport, FillsZonesPointsHeaderAndStatistics) {
     EXPECT_EQ(z0.stats.minPotential, -400);
     EXPECT_EQ(z0.stats.maxPotential, -150);
     EXPECT_EQ(z0.stats.meanPotential, -270);
-    EXPECT_EQ(z0.stats.countPotAbove200, 1);
-    EXPECT_EQ(z0.stats.countPot200To350, 1);
-    EXPECT_EQ(z0.stats.countPotBelow350, 1);
+    EXPECT_EQ(z0.stats.classCount[2], 1);
+    EXPECT_EQ(z0.stats.classCount[1], 1);
+    EXPECT_EQ(z0.stats.classCount[0], 1);
     // Defaults the transfer does not carry.
     EXPECT_EQ(z0.rangeHigh, -50);
     EXPECT_EQ(z0.schemeZone, 6);
@@ -75,7 +75,7 @@ TEST(TransferImport, FillsZonesPointsHeaderAndStatistics) {
     EXPECT_EQ(z1.temperature, 255);
     ASSERT_EQ(z1.PointCount(), 1);
     EXPECT_EQ(z1.points[0], (PointRecord{4, 7056, -250}));  // gradient values are negated
-    EXPECT_EQ(z1.stats.countGradOver200, 1);
+    EXPECT_EQ(z1.stats.classCount[0], 1);
 
     EXPECT_EQ(p.zones[2].PointCount(), 0);
 }
