@@ -10,23 +10,12 @@
 #include <vector>
 
 #include "CliRunner.h"
+#include "CommandOutput.h"
 
 namespace corvane {
 namespace {
 
 const std::string kDeck = std::string(CORVANE_EXAMPLES_DIR) + "/bridge-deck.xsy";
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) {
-            out.append(buf, n);
-        }
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 TEST(GeoTiffGrid, MatchesTheEsriGridInSizeFrameAndValues) {
     const testing::TempDir dir;
@@ -50,7 +39,7 @@ TEST(GeoTiffGrid, MatchesTheEsriGridInSizeFrameAndValues) {
         }
         ASSERT_TRUE(in) << "short ESRI grid";
 
-        const std::string info = Output("gdalinfo " + tif);
+        const std::string info = testing::CommandOutput("gdalinfo " + tif);
         EXPECT_NE(info.find("Size is " + std::to_string(cols) + ", " + std::to_string(rows)),
                   std::string::npos)
             << info;
@@ -64,8 +53,9 @@ TEST(GeoTiffGrid, MatchesTheEsriGridInSizeFrameAndValues) {
         EXPECT_NEAR(std::stod(m[1]), x - half, 1e-6);
         EXPECT_NEAR(std::stod(m[2]), y - half + rows * cell, 1e-6);
         for (const auto& [col, row] : {std::pair{0, 0}, {cols - 1, 0}, {cols / 2, rows - 1}}) {
-            const double v = std::stod(Output("gdallocationinfo -valonly " + tif + " " +
-                                              std::to_string(col) + " " + std::to_string(row)));
+            const double v =
+                std::stod(testing::CommandOutput("gdallocationinfo -valonly " + tif + " " +
+                                                 std::to_string(col) + " " + std::to_string(row)));
             EXPECT_NEAR(v, values[static_cast<std::size_t>(row) * cols + col], 1e-4);
         }
     }

@@ -7,24 +7,13 @@
 #include <sstream>
 #include <string>
 
+#include "CommandOutput.h"
 #include "TempDir.h"
 #include "charts/ChartRaster.h"
 #include "gis/GeoTiffWriter.h"
 
 namespace corvane {
 namespace {
-
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) {
-            out.append(buf, n);
-        }
-        ::pclose(pipe);
-    }
-    return out;
-}
 
 // 12 x 8 positions 20 cm apart; the potential rises 15 mV per column and
 // 25 mV per row, so a mirrored or shifted raster reads far from the points.
@@ -50,7 +39,7 @@ TEST(GeoTiff, GdalReadsTheSizeGeotransformAndValues) {
     std::string error;
     ASSERT_TRUE(WriteGeoTiff(tif, *grid, where, error)) << error;
 
-    const std::string info = Output("gdalinfo " + tif + " 2>&1");
+    const std::string info = testing::CommandOutput("gdalinfo " + tif + " 2>&1");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Size is (\d+), (\d+))"))) << info;
     EXPECT_EQ(std::stoi(m[1]), grid->cols);
@@ -79,7 +68,7 @@ TEST(GeoTiff, GdalReadsTheSizeGeotransformAndValues) {
         ASSERT_TRUE(col >= 0 && col < grid->cols && row >= 0 && row < grid->rows);
         std::ostringstream cmd;
         cmd << "gdallocationinfo -valonly " << tif << " " << col << " " << row;
-        const double value = std::stod(Output(cmd.str()));
+        const double value = std::stod(testing::CommandOutput(cmd.str()));
         EXPECT_FLOAT_EQ(static_cast<float>(value), grid->Row(row)[col]);
         EXPECT_NEAR(value, p.potential, 8.0) << p.x << "," << p.y;
     }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "CommandOutput.h"
 #include "GuiTestSupport.h"
 #include "app/CommandIds.h"
 #include "export/CCsvImportDlg.h"
@@ -162,14 +163,8 @@ TEST_F(DataExchangeTest, GisExportWritesTheRasterTwiceAndTheIsolines) {
     std::string word;
     int cols = 0, rows = 0;
     asc >> word >> cols >> word >> rows;
-    std::string info;
-    if (FILE* pipe = ::popen(("gdalinfo " + File("deck.tif").toStdString()).c_str(), "r")) {
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) {
-            info.append(buf, n);
-        }
-        ::pclose(pipe);
-    }
+    const std::string info =
+        corvane::testing::CommandOutput("gdalinfo " + File("deck.tif").toStdString());
     EXPECT_NE(info.find("Size is " + std::to_string(cols) + ", " + std::to_string(rows)),
               std::string::npos)
         << info;
