@@ -359,9 +359,11 @@ TEST(ProjectFile, ElectrodeLivesInTheHeadersReservedBlock) {
         const auto bytes = StoreProject(p);
         ASSERT_EQ(bytes.size(), plain.size());
         // Only the reserved block differs: a reader that skips it reads the same project.
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            if (i < 2497 || i >= kHeaderSize)
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (i < 2497 || i >= kHeaderSize) {
                 ASSERT_EQ(bytes[i], plain[i]) << i;
+            }
+        }
         Project loaded;
         ASSERT_EQ(LoadProject(bytes, loaded), LoadStatus::Ok);
         EXPECT_EQ(loaded.header.electrode, e);
