@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTimer>
 #include <algorithm>
@@ -78,6 +79,26 @@ struct Session {
     }
 };
 
+// Runs the event loop as the program does (sleeping while there is no
+// event) until `done` holds, looking every `pollMs`. A loop of
+// processEvents calls would keep the GUI thread busy and take a core from
+// the computation it waits for.
+template <typename Done>
+void RunEventLoopUntil(Done done, int pollMs) {
+    if (done()) {
+        return;
+    }
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    poll.start(pollMs);
+    loop.exec();
+}
+
 // Ticks of a 10 ms timer while the event loop runs until `done`; returns
 // each tick's lateness in ms.
 template <typename Done>
@@ -94,9 +115,7 @@ std::vector<double> TimerLateness(Done done) {
         due = now + 10;
     });
     timer.start(10);
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
+    RunEventLoopUntil(done, 5);
     return late;
 }
 
@@ -134,16 +153,12 @@ void BM_EscStopsKrigingRatio10(benchmark::State& state) {
         chart->Compute(CDrawView::kDataChanged);
         QElapsedTimer wait;
         wait.start();
-        while (wait.elapsed() < 500) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        RunEventLoopUntil([&] { return wait.elapsed() >= 500; }, 5);
         QElapsedTimer clock;
         clock.start();
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(chart, &esc);
-        while (chart->IsComputing()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        }
+        RunEventLoopUntil([&] { return !chart->IsComputing(); }, 1);
         const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         state.counters["esc_to_stop_ms"] = ms;
         std::fprintf(stderr, "Esc 0.5 s into the computation: stopped after %.1f ms\n", ms);
